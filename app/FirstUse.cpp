@@ -1,0 +1,5 @@
+#include "app/FirstUse.h"
+
+void firstUse()
+{
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+class MainWindow;
+
+// The start-up sequence that main() runs once the QApplication exists: seed the random
+// generator, create the working folders, run the first-use wizard, create the database,
+// then build and show the main window, which lives until the process ends.
+class Startup
+{
+public:
+    static MainWindow* start();
+};

@@ -1,0 +1,10 @@
+#include "app/Startup.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    Startup::start();
+    return app.exec();
+}

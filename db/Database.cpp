@@ -1,0 +1,169 @@
+#include "db/Database.h"
+
+#include "app/AppPaths.h"
+#include "app/Prompt.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+const char* const createGames = "CREATE TABLE IF NOT EXISTS `Games`(`name` varchar(128) NOT "
+                                "NULL,`crc` char(8) PRIMARY KEY)";
+const char* const createCheats =
+    "CREATE TABLE IF NOT EXISTS `Cheats`(`id` integer PRIMARY KEY AUTOINCREMENT,`crc` char(8) "
+    "NOT NULL,`desc` varchar(256) NOT NULL,`lines` text NOT NULL,`state` varchar(1))";
+// Not part of the table definitions: an index only speeds up the per-game lookups
+// (cheat lists, duplicate tests, the cheat file) and older files gain it on first open.
+const char* const createCheatsIndex =
+    "CREATE INDEX IF NOT EXISTS `Cheats_crc` ON `Cheats`(`crc`)";
+
+// Runs one statement with its values bound in order.
+bool run(QSqlQuery& query, const QString& statement, const QVariantList& values)
+{
+    if (!query.prepare(statement))
+        return false;
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+bool countIsPositive(const QString& statement, const QVariantList& values)
+{
+    QSqlDatabase db = databaseConnection();
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    if (!run(query, statement, values) || !query.next())
+        return false;
+    return query.value(0).toInt() > 0;
+}
+
+bool execute(const QString& statement, const QVariantList& values)
+{
+    QSqlDatabase db = databaseConnection();
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    return run(query, statement, values);
+}
+
+// A text bound as a value must never be NULL: the columns are NOT NULL and a null
+// QString would bind as NULL.
+QVariant text(const QString& value)
+{
+    return value.isNull() ? QVariant(QString("")) : QVariant(value);
+}
+} // namespace
+
+void createDatabase()
+{
+    const QString path = AppPaths::path("/database");
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            Prompt::critical(nullptr, "An error has occurred", "Cannot create database file",
+                             QMessageBox::Ok);
+        file.close();
+    }
+
+    QSqlDatabase db;
+    if (QSqlDatabase::contains(QSqlDatabase::defaultConnection)) {
+        db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+        db.close();
+    } else {
+        db = QSqlDatabase::addDatabase("QSQLITE", QSqlDatabase::defaultConnection);
+    }
+    db.setDatabaseName(path);
+    bool ready = db.open();
+    QSqlQuery query(db);
+    ready = ready && query.exec(createGames) && query.exec(createCheats);
+    query.exec(createCheatsIndex);
+    if (!ready) {
+        // Without this the program would open on an empty list and every later store
+        // would fail with a puzzling message; say what is wrong once, up front.
+        const QString reason =
+            db.isOpen() ? query.lastError().text() : db.lastError().text();
+        Prompt::critical(nullptr, "An error has occurred",
+                         "Cannot open the database file " + path + "\n" + reason,
+                         QMessageBox::Ok);
+    }
+}
+
+QSqlDatabase databaseConnection()
+{
+    QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    if (db.isValid() && !db.isOpen())
+        db.open();
+    return db;
+}
+
+bool dbInsertGame(const Game& game)
+{
+    return execute("INSERT INTO `Games` VALUES(?,?)", {text(game.getName()), text(game.getCrc())});
+}
+
+bool dbUpdateGame(const QString& oldCrc, const Game& game)
+{
+    return execute("UPDATE `Games` SET name=? , crc=? WHERE crc=?",
+                   {text(game.getName()), text(game.getCrc()), text(oldCrc)});
+}
+
+bool dbDeleteGame(const QString& crc)
+{
+    QSqlDatabase db = databaseConnection();
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    const bool games = run(query, "DELETE FROM `Games` WHERE crc=?", {text(crc)});
+    const bool cheats = run(query, "DELETE FROM `Cheats` WHERE crc=?", {text(crc)});
+    return games && cheats;
+}
+
+bool dbGameExists(const QString& crc)
+{
+    return countIsPositive("SELECT COUNT(*) AS n FROM `Games` WHERE crc=?", {text(crc)});
+}
+
+bool dbCheatExists(const QString& crc, const QString& lines)
+{
+    return countIsPositive("SELECT COUNT(*) AS n FROM `Cheats` WHERE crc=? AND lines=?",
+                           {text(crc), text(lines)});
+}
+
+bool dbInsertCheat(const Cheat& cheat)
+{
+    return execute("INSERT INTO `Cheats` VALUES(null,?,?,?,?)",
+                   {text(cheat.getCrc()), text(cheat.getDesc()), text(cheat.getLines()),
+                    text(cheat.getStateText())});
+}
+
+bool dbUpdateCheat(std::uint32_t id, const Cheat& cheat)
+{
+    return execute("UPDATE `Cheats` SET desc=? , lines=?, state=? WHERE id=?",
+                   {text(cheat.getDesc()), text(cheat.getLines()), text(cheat.getStateText()),
+                    QVariant(qulonglong(id))});
+}
+
+bool dbDeleteCheat(std::uint32_t id)
+{
+    return execute("DELETE FROM `Cheats` WHERE id=?", {QVariant(qulonglong(id))});
+}
+
+bool dbToggleCheat(std::uint32_t id)
+{
+    QSqlDatabase db = databaseConnection();
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    QString state;
+    if (run(query, "SELECT state FROM `Cheats` WHERE id=?", {QVariant(qulonglong(id))}) &&
+        query.next())
+        state = query.value(0).toString();
+    query.finish();
+    const QString update = state == QLatin1String("x")
+                               ? QStringLiteral("UPDATE `Cheats` SET state='' WHERE id=?")
+                               : QStringLiteral("UPDATE `Cheats` SET state='x' WHERE id=?");
+    return run(query, update, {QVariant(qulonglong(id))});
+}

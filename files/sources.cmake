@@ -1,0 +1,4 @@
+list(APPEND NKR_CORE_SOURCES
+    files/CodeLines.cpp files/CodeLines.h
+    files/PnachWriter.cpp files/PnachWriter.h
+)

@@ -1,0 +1,2 @@
+list(APPEND NKR_CORE_SOURCES
+)

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds NKR and runs the whole test suite twice: once in a
+# normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc)
+
+status=0
+for variant in release asan; do
+    dir="build/test-$variant"
+    if [[ $variant == asan ]]; then
+        flags=(-DCMAKE_BUILD_TYPE=Debug -DNKR_SANITIZE=ON)
+    else
+        flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+    fi
+    echo "=== $variant build ==="
+    cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+    cmake --build "$dir" -j"$jobs"
+    echo "=== $variant tests ==="
+    (cd "$dir" && ctest --output-on-failure -j"$jobs") || status=1
+done
+exit $status

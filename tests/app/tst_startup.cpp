@@ -1,0 +1,106 @@
+#include "app/AppPaths.h"
+#include "app/Constants.h"
+#include "app/Settings.h"
+#include "app/WorkingFolders.h"
+#include "library/MainWindow.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void constants()
+    {
+        QCOMPARE(APP_VERSION, QString("21.03"));
+        QVERIFY(AD_URL.endsWith("/ad.php?source=nkr21.03"));
+        QVERIFY(AD_URL.startsWith(WEBSITE_URL + "/"));
+        QCOMPARE(VERSION_URL, WEBSITE_URL + "/version.txt");
+        QCOMPARE(DOWNLOAD_URL, WEBSITE_URL + "/downloads/nkr/");
+        QVERIFY(WEBSITE_URL.startsWith("http://") && !WEBSITE_URL.endsWith("/"));
+        QVERIFY(SOCIAL_URL.startsWith("https://"));
+        QVERIFY(QRegularExpression("^[a-z_]{9}$").match(FTP_USER).hasMatch());
+        QVERIFY(QRegularExpression("^[A-Za-z0-9]{12}$").match(FTP_PASSWORD).hasMatch());
+    }
+
+    void foldersAreCreatedAndExistingContentKept()
+    {
+        TestFolder folder(false);
+        for (const char* name : {"/temp", "/config", "/fusion"})
+            QVERIFY(QDir(folder.path(name)).exists());
+        QVERIFY(TestFolder::writeFile(folder.path("/fusion/database_20210315_143005"), "keep"));
+        createFolders();
+        QCOMPARE(TestFolder::readFile(folder.path("/fusion/database_20210315_143005")),
+                 QByteArray("keep"));
+    }
+
+    void aFileNamedTempDoesNotStopStartUp()
+    {
+        QTemporaryDir dir;
+        AppPaths::setRootForTesting(dir.path());
+        QVERIFY(TestFolder::writeFile(dir.path() + "/temp", "not a folder"));
+        createFolders();
+        QVERIFY(QDir(dir.path() + "/config").exists());
+        QVERIFY(QDir(dir.path() + "/fusion").exists());
+        AppPaths::setRootForTesting(QString());
+    }
+
+    void mainWindowOpensAtStoredSize()
+    {
+        TestFolder folder;
+        writeResolution(0, Resolution(900, 650));
+        MainWindow window;
+        QCOMPARE(window.size(), QSize(900, 650));
+        QCOMPARE(window.windowTitle().left(23), QString("NKR - Kaliberon. v21.03"));
+        QVERIFY(!window.windowIcon().isNull());
+    }
+
+    void zeroStoredSizeFallsBackTo640x480()
+    {
+        TestFolder folder;
+        QVERIFY(TestFolder::writeFile(folder.path("/config/resolutions.ini"),
+                                      "[CheatListWindow]\nHeight=480\nWidth=640\n"));
+        MainWindow window;
+        QCOMPARE(window.size(), QSize(640, 480));
+    }
+
+    void closingStoresSizeAndRemovesTemp()
+    {
+        TestFolder folder;
+        QVERIFY(QDir().mkpath(folder.path("/temp/nested")));
+        QVERIFY(TestFolder::writeFile(folder.path("/temp/nested/upload_12345678.nkr"), "x"));
+        writeResolution(1, Resolution(333, 222));
+        MainWindow window;
+        window.show();
+        window.resize(720, 510);
+        QVERIFY(window.close());
+        QVERIFY(!QFileInfo::exists(folder.path("/temp")));
+        QSettings raw(folder.path("/config/resolutions.ini"), QSettings::IniFormat);
+        QCOMPARE(raw.value("MainWindow/Width").toInt(), 720);
+        QCOMPARE(raw.value("MainWindow/Height").toInt(), 510);
+        QCOMPARE(readResolution(1).toSize(), QSize(333, 222));
+    }
+
+    void symlinkedTempIsUnlinkedNotFollowed()
+    {
+        TestFolder folder;
+        QTemporaryDir outside;
+        QVERIFY(TestFolder::writeFile(outside.path() + "/precious.txt", "do not delete"));
+        QVERIFY(QDir(folder.path("/temp")).removeRecursively());
+        if (!QFile::link(outside.path(), folder.path("/temp")))
+            QSKIP("symbolic links are not available here");
+        removeTempFolder();
+        QVERIFY(!QFileInfo(folder.path("/temp")).exists());
+        QVERIFY(!QFileInfo(folder.path("/temp")).isSymLink());
+        QCOMPARE(TestFolder::readFile(outside.path() + "/precious.txt"),
+                 QByteArray("do not delete"));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

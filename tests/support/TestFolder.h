@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh application folder for one test: points AppPaths at a new temporary folder,
+// creates the working folders and the database, and removes everything afterwards.
+class TestFolder
+{
+public:
+    explicit TestFolder(bool withDatabase = true);
+    ~TestFolder();
+
+    QString root() const { return m_dir.path(); }
+    QString path(const QString& relative) const { return m_dir.path() + relative; }
+
+    // Writes options.ini with the given cheats folder and the update check off, so
+    // that windows built in tests do not go online.
+    void setCheatsFolder(const QString& folder) const;
+
+    static QByteArray readFile(const QString& path);
+    static bool writeFile(const QString& path, const QByteArray& bytes);
+
+private:
+    QTemporaryDir m_dir;
+};
