@@ -2,4 +2,5 @@ list(APPEND NKR_CORE_SOURCES
     db/Cheat.h
     db/Database.cpp db/Database.h
     db/Game.h
+    db/RecordWriter.cpp db/RecordWriter.h
 )

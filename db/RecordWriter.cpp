@@ -1,0 +1,175 @@
+#include "db/RecordWriter.h"
+
+#include "db/Database.h"
+
+#include <QSqlError>
+#include <QVariant>
+
+namespace {
+// The columns are NOT NULL and a null QString would bind as NULL.
+QVariant text(const QString& value)
+{
+    return value.isNull() ? QVariant(QString("")) : QVariant(value);
+}
+
+const char* const savepointName = "nkr_part";
+} // namespace
+
+RecordWriter::RecordWriter()
+    : m_db(databaseConnection()), m_gameExists(m_db), m_insertGame(m_db), m_cheatExists(m_db),
+      m_insertCheat(m_db)
+{
+    if (!m_db.isOpen()) {
+        fail(QStringLiteral("The cheat database cannot be opened: ") + m_db.lastError().text());
+        return;
+    }
+    m_ready =
+        prepare(m_gameExists, "SELECT COUNT(*) AS n FROM `Games` WHERE crc=?") &&
+        prepare(m_insertGame, "INSERT INTO `Games` VALUES(?,?)") &&
+        prepare(m_cheatExists, "SELECT COUNT(*) AS n FROM `Cheats` WHERE crc=? AND lines=?") &&
+        prepare(m_insertCheat, "INSERT INTO `Cheats` VALUES(null,?,?,?,?)");
+}
+
+RecordWriter::~RecordWriter()
+{
+    if (m_inTransaction)
+        rollback();
+}
+
+bool RecordWriter::prepare(QSqlQuery& query, const QString& statement)
+{
+    query.setForwardOnly(true);
+    if (query.prepare(statement))
+        return true;
+    fail(query.lastError().text());
+    return false;
+}
+
+void RecordWriter::fail(const QString& what)
+{
+    if (m_error.isEmpty())
+        m_error = what.isEmpty() ? QStringLiteral("unknown database error") : what;
+}
+
+bool RecordWriter::statement(const QString& text)
+{
+    QSqlQuery query(m_db);
+    if (query.exec(text))
+        return true;
+    fail(query.lastError().text());
+    return false;
+}
+
+bool RecordWriter::begin()
+{
+    if (!m_ready)
+        return false;
+    if (!m_db.transaction()) {
+        fail(m_db.lastError().text());
+        return false;
+    }
+    m_inTransaction = true;
+    return true;
+}
+
+bool RecordWriter::commit()
+{
+    if (!m_inTransaction)
+        return false;
+    // Lookups still positioned on a row would otherwise keep their statements open.
+    m_gameExists.finish();
+    m_cheatExists.finish();
+    if (!m_db.commit()) {
+        fail(m_db.lastError().text());
+        rollback();
+        return false;
+    }
+    m_inTransaction = false;
+    return true;
+}
+
+void RecordWriter::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_gameExists.finish();
+    m_cheatExists.finish();
+    m_db.rollback();
+    m_inTransaction = false;
+}
+
+bool RecordWriter::savepoint()
+{
+    return m_ready && statement(QStringLiteral("SAVEPOINT ") + savepointName);
+}
+
+bool RecordWriter::releaseSavepoint()
+{
+    return statement(QStringLiteral("RELEASE ") + savepointName);
+}
+
+void RecordWriter::rollbackToSavepoint()
+{
+    m_gameExists.finish();
+    m_cheatExists.finish();
+    QSqlQuery query(m_db);
+    // Rolling back to a savepoint keeps it open; release it to close this part.
+    query.exec(QStringLiteral("ROLLBACK TO ") + savepointName);
+    query.exec(QStringLiteral("RELEASE ") + savepointName);
+}
+
+bool RecordWriter::count(QSqlQuery& query)
+{
+    if (!query.exec()) {
+        fail(query.lastError().text());
+        return false;
+    }
+    const bool found = query.next() && query.value(0).toInt() > 0;
+    query.finish();
+    return found;
+}
+
+bool RecordWriter::run(QSqlQuery& query)
+{
+    if (query.exec())
+        return true;
+    fail(query.lastError().text());
+    return false;
+}
+
+bool RecordWriter::gameExists(const QString& crc)
+{
+    if (!m_ready)
+        return false;
+    m_gameExists.bindValue(0, text(crc));
+    return count(m_gameExists);
+}
+
+bool RecordWriter::insertGame(const Game& game)
+{
+    if (!m_ready)
+        return false;
+    m_insertGame.bindValue(0, text(game.getName()));
+    m_insertGame.bindValue(1, text(game.getCrc()));
+    return run(m_insertGame);
+}
+
+bool RecordWriter::cheatExists(const QString& crc, const QString& lines)
+{
+    if (!m_ready)
+        return false;
+    m_cheatExists.bindValue(0, text(crc));
+    m_cheatExists.bindValue(1, text(lines));
+    return count(m_cheatExists);
+}
+
+bool RecordWriter::insertCheat(const Cheat& cheat)
+{
+    if (!m_ready)
+        return false;
+    m_insertCheat.bindValue(0, text(cheat.getCrc()));
+    m_insertCheat.bindValue(1, text(cheat.getDesc()));
+    m_insertCheat.bindValue(2, text(cheat.getLines()));
+    m_insertCheat.bindValue(3, text(cheat.getStateText()));
+    return run(m_insertCheat);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "db/Cheat.h"
+#include "db/Game.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+// Adds many games and cheats to the local database in one go: the four statements
+// of a bulk add (is the game there, add it, is the cheat there, add it) are prepared
+// once and reused for every row, and the work runs inside one transaction so that a
+// thousand rows cost one write to disk instead of a thousand.
+//
+// The rows are matched and stored exactly like dbGameExists, dbInsertGame,
+// dbCheatExists and dbInsertCheat do.
+class RecordWriter
+{
+public:
+    RecordWriter();
+    // Rolls back a transaction that was begun and neither committed nor rolled back.
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    // False when the database could not be opened or a statement not prepared.
+    bool isReady() const { return m_ready; }
+    // Set by the first statement that failed; empty while all went well.
+    QString error() const { return m_error; }
+    bool hasFailed() const { return !m_error.isEmpty(); }
+    void clearError() { m_error.clear(); }
+
+    bool begin();
+    bool commit();
+    void rollback();
+    // Savepoints nest inside the transaction: one part of a bulk add can be undone
+    // on its own while the rest stays.
+    bool savepoint();
+    bool releaseSavepoint();
+    void rollbackToSavepoint();
+
+    // A failed lookup reads as "not there" and records the error.
+    bool gameExists(const QString& crc);
+    bool insertGame(const Game& game);
+    bool cheatExists(const QString& crc, const QString& lines);
+    bool insertCheat(const Cheat& cheat);
+
+private:
+    bool prepare(QSqlQuery& query, const QString& statement);
+    bool count(QSqlQuery& query);
+    bool run(QSqlQuery& query);
+    bool statement(const QString& text);
+    void fail(const QString& what);
+
+    QSqlDatabase m_db;
+    QSqlQuery m_gameExists;
+    QSqlQuery m_insertGame;
+    QSqlQuery m_cheatExists;
+    QSqlQuery m_insertCheat;
+    bool m_ready = false;
+    bool m_inTransaction = false;
+    QString m_error;
+};
