@@ -10,7 +10,12 @@
 
 MainWindow* Startup::start()
 {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    return start(static_cast<unsigned>(std::time(nullptr)));
+}
+
+MainWindow* Startup::start(unsigned seed)
+{
+    std::srand(seed);
     createFolders();
     firstUse();
     createDatabase();

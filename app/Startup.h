@@ -9,4 +9,7 @@ class Startup
 {
 public:
     static MainWindow* start();
+    // Tests only: the same sequence with a chosen seed, so the random support prompt
+    // comes up (or not) predictably.
+    static MainWindow* start(unsigned seed);
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class QVBoxLayout;
+
+// The about dialog: logo, version, contact and social links, and a short history.
+// Shown without waiting by its opener; it is modal and deletes itself when it ends.
+class About : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit About(QWidget* parent);
+
+private:
+    QLabel* m_logo;
+    QLabel* m_info;
+    QTextEdit* m_history;
+    QPushButton* m_ok;
+    QVBoxLayout* m_column;
+    QHBoxLayout* m_layout;
+};
