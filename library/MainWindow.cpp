@@ -3,9 +3,14 @@
 #include "app/Constants.h"
 #include "app/Settings.h"
 #include "app/WorkingFolders.h"
+#include "library/GameView.h"
+#include "library/MenuBar.h"
+#include "library/StatusBar.h"
+#include "library/ToolBar.h"
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QVBoxLayout>
 
 MainWindow::MainWindow() : QWidget(nullptr)
 {
@@ -13,7 +18,40 @@ MainWindow::MainWindow() : QWidget(nullptr)
     setWindowTitle("NKR - Kaliberon. v" + APP_VERSION + " By " + AUTHOR_NAME);
     setWindowIcon(QIcon(":/icons/nkr"));
     resize(readResolution(0).toWindowSize());
+
+    askForSupport();
+
+    // The update check runs before any of the children exist and before the window shows.
+    if (readUpdate()) {
+    }
+
+    m_menuBar = new MenuBar(this);
+    m_toolBar = new ToolBar(this);
+    connect(m_toolBar, &ToolBar::importDatabaseClicked, m_menuBar, &MenuBar::importDatabase);
+    connect(m_toolBar, &ToolBar::optionsClicked, m_menuBar, &MenuBar::showOptions);
+
+    m_gameView = new GameView(this);
+    m_gameView->setFocus(Qt::OtherFocusReason);
+    connect(m_toolBar, &ToolBar::addGameClicked, m_gameView, &GameView::addGame);
+    connect(m_menuBar, &MenuBar::addGameClicked, m_gameView, &GameView::addGame);
+    connect(m_menuBar, &MenuBar::importGameClicked, m_gameView, &GameView::importGame);
+    connect(m_menuBar, &MenuBar::refreshAsked, m_gameView, &GameView::refresh);
+    connect(m_toolBar, &ToolBar::importGameClicked, m_gameView, &GameView::importGame);
+    connect(m_toolBar, &ToolBar::searching, m_gameView, &GameView::find);
+
+    m_statusBar = new StatusBar(this);
+    connect(m_gameView, &GameView::writeToStatusbar, m_statusBar, &StatusBar::write);
+    connect(m_menuBar, &MenuBar::writeToStatusBar, m_statusBar, &StatusBar::write);
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setMenuBar(m_menuBar);
+    m_layout->addWidget(m_toolBar, 0);
+    m_layout->addWidget(m_gameView, 0);
+    m_layout->addWidget(m_statusBar, 0);
 }
+
+void MainWindow::askForSupport() {}
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {

@@ -3,8 +3,14 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QVBoxLayout;
+class MenuBar;
+class ToolBar;
+class GameView;
+class StatusBar;
 
-// The program's only top-level window.
+// The program's only top-level window: menu bar, tool bar, game list and status bar
+// stacked in one column. It builds and wires its children; the work happens in them.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -12,6 +18,16 @@ class MainWindow : public QWidget
 public:
     MainWindow();
 
+    // On a random one start in five, offers to open the project's ad page.
+    void askForSupport();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    MenuBar* m_menuBar = nullptr;
+    ToolBar* m_toolBar = nullptr;
+    GameView* m_gameView = nullptr;
+    StatusBar* m_statusBar = nullptr;
+    QVBoxLayout* m_layout = nullptr;
 };

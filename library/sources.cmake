@@ -1,3 +1,9 @@
 list(APPEND NKR_CORE_SOURCES
+    library/GameView.cpp library/GameView.h
+    library/Game_UI.cpp library/Game_UI.h
     library/MainWindow.cpp library/MainWindow.h
+    library/MenuBar.cpp library/MenuBar.h
+    library/SharedShortcut.cpp library/SharedShortcut.h
+    library/StatusBar.cpp library/StatusBar.h
+    library/ToolBar.cpp library/ToolBar.h
 )

@@ -1,0 +1,218 @@
+#include "library/GameView.h"
+
+#include "app/Prompt.h"
+#include "db/Database.h"
+#include "library/Game_UI.h"
+#include "library/SharedShortcut.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QSqlTableModel>
+
+GameView::GameView(QWidget* parent) : QTableView(parent)
+{
+    setObjectName("gameView");
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setAlternatingRowColors(true);
+    setAcceptDrops(true);
+    setFont(QFont("Verdana", 12));
+
+    struct Entry
+    {
+        QAction*& action;
+        const char* name;
+        const char* icon;
+        const char* text;
+        QKeySequence shortcut;
+        void (GameView::*slot)();
+    };
+    const Entry entries[] = {
+        {m_manageAction, "manageAction", ":/icons/manage", "Manage", QKeySequence(Qt::Key_Enter),
+         &GameView::manageCheats},
+        {m_addAction, "addAction", ":/icons/add", "Add", QKeySequence(Qt::CTRL + Qt::Key_N),
+         &GameView::addGame},
+        {m_editAction, "editAction", ":/icons/edit", "Edit", QKeySequence(Qt::Key_F2),
+         &GameView::editGame},
+        {m_deleteAction, "deleteAction", ":/icons/del", "Delete", QKeySequence(Qt::Key_Delete),
+         &GameView::deleteGame},
+        {m_importAction, "importAction", ":/icons/down", "Import",
+         QKeySequence(Qt::CTRL + Qt::Key_I), &GameView::importGame},
+        {m_exportAction, "exportAction", ":/icons/up", "Export", QKeySequence(Qt::CTRL + Qt::Key_E),
+         &GameView::exportGame},
+        {m_uploadAction, "uploadAction", ":/icons/upload", "Upload",
+         QKeySequence(Qt::CTRL + Qt::Key_U), &GameView::uploadGame},
+    };
+    for (const Entry& entry : entries) {
+        entry.action = new QAction(QIcon(entry.icon), entry.text, this);
+        entry.action->setObjectName(entry.name);
+        entry.action->setShortcut(entry.shortcut);
+        connect(entry.action, &QAction::triggered, this, entry.slot);
+    }
+    // The menu bar carries these two keys as well.
+    SharedShortcut::install(m_addAction);
+    SharedShortcut::install(m_importAction);
+
+    // The default connection stays open for the life of the program (see Database.h),
+    // so the model can read from it whenever the view asks.
+    m_model = new QSqlTableModel(this, databaseConnection());
+    m_model->setObjectName("gameModel");
+    m_model->setTable("Games");
+    m_model->setHeaderData(0, Qt::Horizontal, "Name", Qt::EditRole);
+    m_model->setHeaderData(1, Qt::Horizontal, "CRC", Qt::EditRole);
+    m_model->setSort(0, Qt::AscendingOrder);
+    reload();
+    setModel(m_model);
+
+    refresh();
+
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName("gameContextMenu");
+    for (const Entry& entry : entries)
+        addAction(entry.action);
+
+    connect(this, &GameView::customContextMenuRequested, this, &GameView::addContextualMenu);
+    connect(this, &GameView::doubleClicked, this, &GameView::doubleClick);
+}
+
+bool GameView::currentGame(Game* game) const
+{
+    const QModelIndex index = selectionModel() ? selectionModel()->currentIndex() : QModelIndex();
+    if (index.row() < 0 || index.column() < 0 || !index.model())
+        return false;
+    const QString crc = m_model->data(m_model->index(index.row(), 1)).toString();
+    const QString name = m_model->data(m_model->index(index.row(), 0)).toString();
+    *game = Game(name, crc);
+    return true;
+}
+
+void GameView::reload()
+{
+    m_model->select();
+    // The model reads its rows in batches as the view scrolls. Read them all now, so that
+    // every matching game is listed and the selection, the delete and the row count see
+    // every row, whatever the size of the library.
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+}
+
+void GameView::find(QString text)
+{
+    const QString quoted = text.replace('\'', "''");
+    m_model->setFilter("name LIKE '%" + quoted + "%' OR crc LIKE '%" + quoted + "%'");
+    refresh();
+}
+
+void GameView::refresh()
+{
+    m_model->setSort(0, Qt::AscendingOrder);
+    reload();
+    resizeColumnsToContents();
+    setColumnWidth(0, columnWidth(0) + 20);
+    setColumnWidth(1, columnWidth(1) + 20);
+}
+
+void GameView::manageCheats() {}
+
+void GameView::addGame()
+{
+    QPointer<Game_UI> dialog = new Game_UI(this);
+    connect(dialog, &Game_UI::done, this, &GameView::refresh);
+    dialog->exec();
+    delete dialog;
+}
+
+void GameView::editGame()
+{
+    Game game;
+    if (!currentGame(&game))
+        return;
+    QPointer<Game_UI> dialog = new Game_UI(this, game);
+    connect(dialog, &Game_UI::done, this, &GameView::refresh);
+    dialog->exec();
+    delete dialog;
+}
+
+void GameView::deleteGame()
+{
+    Game current;
+    if (!currentGame(&current))
+        return;
+    if (Prompt::question(this, "Need Confirmation", "Do you really want to delete the game(s) ?",
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const QModelIndexList rows = selectionModel()->selectedRows(0);
+    for (const QModelIndex& row : rows) {
+        const QString crc = m_model->data(m_model->index(row.row(), 1)).toString();
+        const QString name = m_model->data(m_model->index(row.row(), 0)).toString();
+        emit writeToStatusbar("Deleting : " + name);
+        dbDeleteGame(crc);
+    }
+    refresh();
+    emit writeToStatusbar("_null");
+}
+
+void GameView::importGame() {}
+
+void GameView::exportGame() {}
+
+void GameView::uploadGame() {}
+
+void GameView::doubleClick(QModelIndex index)
+{
+    if (index.row() >= 0 && index.column() >= 0 && index.model())
+        manageCheats();
+}
+
+void GameView::uploadFinished() {}
+
+void GameView::uploadError() {}
+
+void GameView::uploadProgress(qint64, qint64) {}
+
+void GameView::addContextualMenu(QPoint point)
+{
+    const int selected = selectionModel()->selectedRows(0).size();
+    for (QAction* action : {m_manageAction, m_addAction, m_editAction, m_deleteAction,
+                            m_importAction, m_exportAction, m_uploadAction})
+        m_contextMenu->removeAction(action);
+    if (selected == 0)
+        m_contextMenu->addActions({m_addAction, m_importAction});
+    else if (selected == 1)
+        m_contextMenu->addActions({m_manageAction, m_addAction, m_editAction, m_deleteAction,
+                                   m_importAction, m_exportAction, m_uploadAction});
+    else
+        m_contextMenu->addActions({m_addAction, m_deleteAction, m_importAction, m_exportAction});
+    m_contextMenu->popup(viewport()->mapToGlobal(point));
+}
+
+void GameView::importOneFile(QString) {}
+
+void GameView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void GameView::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void GameView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    event->accept();
+}
+
+void GameView::dropEvent(QDropEvent*) {}

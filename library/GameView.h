@@ -1,0 +1,72 @@
+#pragma once
+
+#include "db/Game.h"
+
+#include <QFile>
+#include <QModelIndex>
+#include <QPoint>
+#include <QTableView>
+
+class QAction;
+class QMenu;
+class QNetworkReply;
+class QSqlTableModel;
+
+// The searchable table of games in the main window. Every operation on a game as a
+// whole starts here: its cheats, add, edit, delete, import, export and upload.
+class GameView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit GameView(QWidget* parent);
+
+    // The game of the current row (name and CRC as shown). False, and game untouched,
+    // when there is no valid current row.
+    bool currentGame(Game* game) const;
+
+    QSqlTableModel* gameModel() const { return m_model; }
+
+signals:
+    void writeToStatusbar(QString text);
+
+public slots:
+    void find(QString text);
+    void refresh();
+    void manageCheats();
+    void addGame();
+    void editGame();
+    void deleteGame();
+    void importGame();
+    void exportGame();
+    void uploadGame();
+    void doubleClick(QModelIndex index);
+    void uploadFinished();
+    void uploadError();
+    void uploadProgress(qint64 actual, qint64 total);
+
+private slots:
+    void addContextualMenu(QPoint point);
+    void importOneFile(QString path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void reload();
+
+    QSqlTableModel* m_model;
+    QMenu* m_contextMenu;
+    QAction* m_manageAction;
+    QAction* m_addAction;
+    QAction* m_editAction;
+    QAction* m_deleteAction;
+    QAction* m_importAction;
+    QAction* m_exportAction;
+    QAction* m_uploadAction;
+    QNetworkReply* m_uploadReply = nullptr;
+    QFile m_file;
+};

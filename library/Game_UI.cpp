@@ -1,0 +1,89 @@
+#include "library/Game_UI.h"
+
+#include "app/Prompt.h"
+#include "db/Database.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+Game_UI::Game_UI(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle("NKR - Add a Game");
+    buildForm();
+    connect(m_confirmButton, &QPushButton::clicked, this, &Game_UI::addGame);
+}
+
+Game_UI::Game_UI(QWidget* parent, const Game& game) : QDialog(parent)
+{
+    setWindowTitle("NKR - Edit " + game.getName());
+    buildForm();
+    connect(m_confirmButton, &QPushButton::clicked, this, &Game_UI::editGame);
+    m_confirmButton->setText("Edit");
+    m_nameField->setText(game.getName());
+    m_crcField->setText(game.getCrc());
+    m_oldCrc = game.getCrc();
+}
+
+void Game_UI::buildForm()
+{
+    setObjectName("gameDialog");
+    setFont(QFont("Geogia", 12));
+    setWindowFlags(Qt::Dialog);
+    setModal(true);
+    setWindowIcon(QIcon(":icons/game"));
+
+    m_nameLabel = new QLabel("Name", this);
+    m_crcLabel = new QLabel("CRC", this);
+    m_nameField = new QLineEdit(this);
+    m_nameField->setObjectName("nameField");
+    m_nameField->setPlaceholderText("Ex: Devil May Cry 3");
+    m_nameField->setMaxLength(128);
+    m_crcField = new QLineEdit(this);
+    m_crcField->setObjectName("crcField");
+    m_crcField->setPlaceholderText("Ex: ADF1240C");
+    m_crcField->setMaxLength(8);
+    m_confirmButton = new QPushButton(QIcon(":/icons/ok"), "Add", this);
+    m_confirmButton->setObjectName("confirmButton");
+    m_cancelButton = new QPushButton(QIcon(":/icons/ko"), "Cancel", this);
+    m_cancelButton->setObjectName("cancelButton");
+
+    connect(m_cancelButton, &QPushButton::clicked, this, &Game_UI::hide);
+
+    m_layout = new QGridLayout(this);
+    m_layout->addWidget(m_nameLabel, 0, 0);
+    m_layout->addWidget(m_nameField, 0, 1);
+    m_layout->addWidget(m_crcLabel, 1, 0);
+    m_layout->addWidget(m_crcField, 1, 1);
+    m_layout->addWidget(m_confirmButton, 2, 0);
+    m_layout->addWidget(m_cancelButton, 2, 1);
+}
+
+void Game_UI::addGame()
+{
+    const Game game(m_nameField->text(), m_crcField->text().toUpper());
+    if (!dbInsertGame(game)) {
+        Prompt::warning(this, "Fail",
+                        "Cannot add the game. Maybe another game exists with that crc..",
+                        QMessageBox::Ok);
+        return;
+    }
+    Prompt::information(this, "Game added", "The game has been added", QMessageBox::Ok);
+    emit done();
+    accept();
+}
+
+void Game_UI::editGame()
+{
+    const Game game(m_nameField->text(), m_crcField->text().toUpper());
+    if (!dbUpdateGame(m_oldCrc, game)) {
+        Prompt::warning(this, "Fail",
+                        "Cannot edit the game. Maybe another game exists with the new crc..",
+                        QMessageBox::Ok);
+        return;
+    }
+    Prompt::information(this, "Game edited", "The game has been edited", QMessageBox::Ok);
+    emit done();
+    accept();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "db/Game.h"
+
+#include <QDialog>
+#include <QString>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The small form in which the user types a game's name and CRC, to add a new game or
+// to change an existing one. It stores the game itself and says how that went.
+class Game_UI : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The add form.
+    explicit Game_UI(QWidget* parent);
+    // The edit form for game.
+    Game_UI(QWidget* parent, const Game& game);
+
+signals:
+    // A game was stored; emitted once, before the dialog closes.
+    void done();
+
+public slots:
+    void addGame();
+    void editGame();
+
+private:
+    void buildForm();
+
+    QLabel* m_crcLabel;
+    QLabel* m_nameLabel;
+    QLineEdit* m_crcField;
+    QLineEdit* m_nameField;
+    QPushButton* m_confirmButton;
+    QPushButton* m_cancelButton;
+    QGridLayout* m_layout;
+    QString m_oldCrc;
+};

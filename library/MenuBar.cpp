@@ -1,0 +1,95 @@
+#include "library/MenuBar.h"
+
+#include "app/Constants.h"
+#include "app/Prompt.h"
+#include "library/SharedShortcut.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QUrl>
+
+namespace {
+QAction* entry(QMenu* menu, const QString& name, const QString& icon, const QString& text,
+               const QKeySequence& shortcut = QKeySequence())
+{
+    QAction* action = new QAction(QIcon(icon), text, menu);
+    action->setObjectName(name);
+    action->setFont(QFont("Comic sans ms", 10, -1, true));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    return action;
+}
+} // namespace
+
+MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
+{
+    setObjectName("menuBar");
+    setFont(QFont("verdana"));
+
+    m_gamesMenu = new QMenu("Games", this);
+    m_gamesMenu->setObjectName("gamesMenu");
+    m_optionsMenu = new QMenu("Options", this);
+    m_optionsMenu->setObjectName("optionsMenu");
+    m_supportMenu = new QMenu("Support", this);
+    m_supportMenu->setObjectName("supportMenu");
+
+    m_addGameAction = entry(m_gamesMenu, "menuAddGameAction", ":/icons/add_game", "Add a game",
+                            QKeySequence(Qt::CTRL + Qt::Key_N));
+    m_importGameAction = entry(m_gamesMenu, "menuImportGameAction", ":/icons/import_game",
+                               "Import a game", QKeySequence(Qt::CTRL + Qt::Key_I));
+    m_importDatabaseAction = entry(m_gamesMenu, "menuImportDatabaseAction", ":/icons/import_db",
+                                   "Import a database", QKeySequence(Qt::CTRL + Qt::Key_B));
+    m_settingsAction = entry(m_optionsMenu, "menuSettingsAction", ":/icons/options", "Settings",
+                             QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_S));
+    m_checkUpdatesAction =
+        entry(m_optionsMenu, "menuCheckUpdatesAction", ":/icons/nkr", "Check for updates");
+    m_aboutAction = entry(m_supportMenu, "menuAboutAction", ":/icons/about", "About NKR");
+    m_tutorialsAction = entry(m_supportMenu, "menuTutorialsAction", ":/icons/tuto", "Tutorials");
+    m_feedbackAction = entry(m_supportMenu, "menuFeedbackAction", ":/icons/feedback", "FeedBack");
+
+    // The game list carries Ctrl+N and Ctrl+I as well; see SharedShortcut.
+    SharedShortcut::install(m_addGameAction);
+    SharedShortcut::install(m_importGameAction);
+
+    connect(m_addGameAction, &QAction::triggered, this, &MenuBar::addGameClicked);
+    connect(m_importGameAction, &QAction::triggered, this, &MenuBar::importGameClicked);
+    connect(m_importDatabaseAction, &QAction::triggered, this, &MenuBar::importDatabase);
+    connect(m_settingsAction, &QAction::triggered, this, &MenuBar::showOptions);
+    connect(m_checkUpdatesAction, &QAction::triggered, this, &MenuBar::checkUpdates);
+    connect(m_aboutAction, &QAction::triggered, this, &MenuBar::showAbout);
+    connect(m_tutorialsAction, &QAction::triggered, this, &MenuBar::showTutorials);
+    connect(m_feedbackAction, &QAction::triggered, this, &MenuBar::showFeedback);
+
+    m_gamesMenu->addAction(m_addGameAction);
+    m_gamesMenu->addAction(m_importGameAction);
+    m_gamesMenu->addAction(m_importDatabaseAction);
+    m_optionsMenu->addAction(m_settingsAction);
+    m_optionsMenu->addAction(m_checkUpdatesAction);
+    m_supportMenu->addAction(m_aboutAction);
+    m_supportMenu->addAction(m_tutorialsAction);
+    m_supportMenu->addAction(m_feedbackAction);
+    addMenu(m_gamesMenu);
+    addMenu(m_optionsMenu);
+    addMenu(m_supportMenu);
+}
+
+void MenuBar::importDatabase() {}
+
+void MenuBar::showOptions() {}
+
+void MenuBar::showAbout() {}
+
+void MenuBar::showFeedback() {}
+
+void MenuBar::showTutorials()
+{
+    const QMessageBox::StandardButton answer =
+        Prompt::question(this, "Do you want to go to NKR's official website?",
+                         "You will be redirected to NKR official website. Do you want to continue?",
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        QDesktopServices::openUrl(QUrl(WEBSITE_URL));
+}
+
+void MenuBar::checkUpdates() {}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMenuBar>
+
+class QAction;
+class QMenu;
+
+// The window's menus. Game entries only emit signals (the main window routes them to
+// the game list); the program-wide dialogs are opened from the slots here.
+class MenuBar : public QMenuBar
+{
+    Q_OBJECT
+
+public:
+    explicit MenuBar(QWidget* parent);
+
+signals:
+    void addGameClicked();
+    void importGameClicked();
+    void writeToStatusBar(QString text);
+    void refreshAsked();
+
+public slots:
+    void importDatabase();
+    void showOptions();
+    void showAbout();
+    void showFeedback();
+    void showTutorials();
+    void checkUpdates();
+
+private:
+    QMenu* m_gamesMenu;
+    QMenu* m_optionsMenu;
+    QMenu* m_supportMenu;
+    QAction* m_addGameAction;
+    QAction* m_importGameAction;
+    QAction* m_importDatabaseAction;
+    QAction* m_settingsAction;
+    QAction* m_aboutAction;
+    QAction* m_tutorialsAction;
+    QAction* m_feedbackAction;
+    QAction* m_checkUpdatesAction;
+};

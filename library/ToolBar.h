@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QToolBar>
+
+class QAction;
+class QLineEdit;
+
+// The row of buttons under the menu and the search field. It only emits signals.
+class ToolBar : public QToolBar
+{
+    Q_OBJECT
+
+public:
+    explicit ToolBar(QWidget* parent);
+
+signals:
+    void addGameClicked();
+    void importGameClicked();
+    void importDatabaseClicked();
+    void optionsClicked();
+    void searching(QString text);
+
+private:
+    QAction* m_addGameAction;
+    QAction* m_importGameAction;
+    QAction* m_importDatabaseAction;
+    QAction* m_settingsAction;
+    QLineEdit* m_searchField;
+};
