@@ -1,0 +1,235 @@
+#include "db/DatabaseMerge.h"
+
+#include "app/AppPaths.h"
+#include "db/Database.h"
+#include "db/RecordWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace {
+const char* const connectionName = "db2";
+
+// Hashes of the (crc, code text) pairs of the local cheats. A pair that is not in the
+// set is certainly not stored, so the exact lookup in the database is only needed for
+// the few cheats that may be duplicates; this keeps a merge of large libraries fast.
+class LocalCheats
+{
+public:
+    // Loading costs about as much as a few lookups per local cheat, so it is done only
+    // when many cheats are coming.
+    void load(QSqlDatabase local, int incoming)
+    {
+        QSqlQuery query(local);
+        query.setForwardOnly(true);
+        if (!query.exec("SELECT COUNT(*) FROM `Cheats`") || !query.next())
+            return;
+        if (qint64(incoming) * 8 < query.value(0).toLongLong())
+            return;
+        query.finish();
+        if (!query.exec("SELECT crc, lines FROM `Cheats`"))
+            return;
+        QSet<quint64> keys;
+        while (query.next())
+            keys.insert(key(query.value(0).toString(), query.value(1).toString()));
+        if (query.lastError().isValid())
+            return;
+        m_keys = keys;
+        m_loaded = true;
+    }
+    bool mayExist(const QString& crc, const QString& lines) const
+    {
+        return !m_loaded || m_keys.contains(key(crc, lines));
+    }
+    void add(const QString& crc, const QString& lines)
+    {
+        if (m_loaded)
+            m_keys.insert(key(crc, lines));
+    }
+
+private:
+    static quint64 key(const QString& crc, const QString& lines)
+    {
+        return (quint64(qHash(lines, qHash(crc, 0x2545F491u))) << 32) |
+               qHash(lines, qHash(crc, 0x9E3779B9u) ^ 0x5BD1E995u);
+    }
+    QSet<quint64> m_keys;
+    bool m_loaded = false;
+};
+
+bool hasColumns(const QSqlRecord& record, const QStringList& names)
+{
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].isEmpty())
+            continue;
+        if (i >= record.count() || record.fieldName(i).compare(names[i], Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+QString countRows(QSqlQuery& query, const QString& table, int* count)
+{
+    if (!query.exec("SELECT COUNT(*) AS n FROM `" + table + "`") || !query.next())
+        return query.lastError().text();
+    *count = query.value(0).toInt();
+    query.finish();
+    return QString();
+}
+
+// The counters of both phases: 100 more after every row, added or not, so the k-th of
+// n rows shows 100 * k / n percent.
+QString percent(int counter, int rows)
+{
+    return QString::number(counter / qMax(rows, 1));
+}
+
+// The merge proper, with "db2" open. Returns the outcome; the caller removes "db2".
+DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
+                              const DatabaseMerge::Progress& progress, const QDateTime& now)
+{
+    DatabaseMergeResult result;
+    const QString notValid = secondPath + "\n\nis not a valid cheat database";
+
+    // Everything that can tell a foreign file apart is checked before the backup: a
+    // wrong choice leaves the local database and the fusion folder as they were.
+    QSqlQuery read(second);
+    read.setForwardOnly(true);
+    int gameRows = 0;
+    int cheatRows = 0;
+    QString error = countRows(read, "Games", &gameRows);
+    if (error.isEmpty())
+        error = countRows(read, "Cheats", &cheatRows);
+    if (error.isEmpty() &&
+        (!hasColumns(second.record("Games"), {"name", "crc"}) ||
+         !hasColumns(second.record("Cheats"), {QString(), "crc", "desc", "lines"})))
+        error = "its tables do not have the columns of a cheat database";
+    if (!error.isEmpty()) {
+        result.outcome = DatabaseMergeResult::NotADatabase;
+        result.error = notValid + " (" + error + ").\n\nNothing was added.";
+        return result;
+    }
+
+    result.backupPath = DatabaseMerge::backupPath(now);
+    // A backup of the same name is the one a merge started within the same second
+    // made: it holds the state before both, and stays.
+    if (!QFile::exists(result.backupPath)) {
+        QDir().mkpath(QFileInfo(result.backupPath).path());
+        QFile local(AppPaths::path("/database"));
+        if (!local.copy(result.backupPath)) {
+            result.outcome = DatabaseMergeResult::BackupFailed;
+            result.error = "Your database could not be backed up to\n" + result.backupPath + "\n(" +
+                           local.errorString() + ").\n\nNothing was added.";
+            return result;
+        }
+    }
+
+    RecordWriter records;
+    if (!records.begin()) {
+        result.error = records.error();
+        return result;
+    }
+    const QString failed = "The merge failed, so nothing was added to your database:\n";
+
+    if (!read.exec("SELECT * FROM `Games`")) {
+        result.error = failed + read.lastError().text();
+        return result;
+    }
+    int counter = 100;
+    while (read.next()) {
+        const QString crc = read.value(1).toString();
+        if (!records.gameExists(crc) && !records.hasFailed()) {
+            const QString name = read.value(0).toString();
+            if (progress)
+                progress("[1/2] - " + percent(counter, gameRows) + "% - Adding game: " + name);
+            if (records.insertGame(Game(name, crc)))
+                ++result.gamesAdded;
+        }
+        if (records.hasFailed()) {
+            result.error = failed + records.error();
+            return result;
+        }
+        counter += 100;
+    }
+    if (read.lastError().isValid()) {
+        result.error = failed + read.lastError().text();
+        return result;
+    }
+
+    LocalCheats local;
+    local.load(databaseConnection(), cheatRows);
+    if (!read.exec("SELECT * FROM `Cheats`")) {
+        result.error = failed + read.lastError().text();
+        return result;
+    }
+    counter = 100;
+    while (read.next()) {
+        const QString crc = read.value(1).toString();
+        const QString lines = read.value(3).toString();
+        const bool exists = local.mayExist(crc, lines) && records.cheatExists(crc, lines);
+        if (!exists && !records.hasFailed()) {
+            const QString desc = read.value(2).toString();
+            if (progress)
+                progress("[2/2] - " + percent(counter, cheatRows) + "% - Adding cheat: " + desc);
+            if (records.insertCheat(Cheat(0, crc, desc, lines, false))) {
+                local.add(crc, lines);
+                ++result.cheatsAdded;
+            }
+        }
+        if (records.hasFailed()) {
+            result.error = failed + records.error();
+            return result;
+        }
+        counter += 100;
+    }
+    if (read.lastError().isValid()) {
+        result.error = failed + read.lastError().text();
+        return result;
+    }
+
+    if (!records.commit()) {
+        result.error = failed + records.error();
+        return result;
+    }
+    result.outcome = DatabaseMergeResult::Merged;
+    return result;
+}
+} // namespace
+
+QString DatabaseMerge::backupPath(const QDateTime& when)
+{
+    return AppPaths::path("/fusion/database_" + when.toString("yyyyMMdd_HHmmss"));
+}
+
+DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progress& progress,
+                                         const QDateTime& now)
+{
+    DatabaseMergeResult result;
+    {
+        QSqlDatabase second = QSqlDatabase::addDatabase("QSQLITE", connectionName);
+        second.setDatabaseName(secondPath);
+        // Read-only: the second file is never changed, and a path that has vanished is
+        // not created as an empty database.
+        second.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (!QFileInfo(secondPath).isFile() || !second.open()) {
+            result.outcome = DatabaseMergeResult::NotADatabase;
+            result.error =
+                secondPath + "\n\nis not a valid cheat database (" +
+                (second.isOpenError() ? second.lastError().text() : QString("it is not a file")) +
+                ").\n\nNothing was added.";
+        } else {
+            result = mergeFrom(second, secondPath, progress, now);
+        }
+        second.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return result;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+struct DatabaseMergeResult
+{
+    enum Outcome {
+        Merged,       // everything new was added (possibly nothing)
+        NotADatabase, // the chosen file is no cheat database; nothing was touched
+        BackupFailed, // the local database could not be backed up; nothing was added
+        Failed,       // the merge failed partway and was undone; nothing was added
+    };
+    Outcome outcome = Failed;
+    QString error;      // what went wrong, for the user
+    QString backupPath; // the backup of the local database taken before adding
+    int gamesAdded = 0;
+    int cheatsAdded = 0;
+};
+
+// Adds the games and cheats of a second cheat database to the local one. Only adds:
+// a game whose crc is known, and a cheat whose game already has a cheat with the very
+// same code text, are left out, so local data always wins. Added cheats are disabled.
+//
+// The second file is read through its own connection "db2", which exists only during
+// merge(). Before anything is added the local file is copied to
+// "fusion/database_yyyyMMdd_HHmmss". All additions run in one transaction: a failure
+// partway leaves the local database as it was.
+class DatabaseMerge
+{
+public:
+    using Progress = std::function<void(const QString&)>;
+
+    static QString backupPath(const QDateTime& when);
+
+    // progress receives "[1/2] - <percent>% - Adding game: <name>" before each game
+    // added and "[2/2] - <percent>% - Adding cheat: <title>" before each cheat added.
+    static DatabaseMergeResult merge(const QString& secondPath, const Progress& progress,
+                                     const QDateTime& now = QDateTime::currentDateTime());
+};

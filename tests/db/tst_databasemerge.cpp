@@ -1,0 +1,310 @@
+#include "db/Database.h"
+#include "db/DatabaseMerge.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+struct Row
+{
+    QString crc;
+    QString desc;
+    QString lines;
+    QString state;
+};
+
+// A second database made by SQLite itself, with the tables of the program.
+bool makeDatabase(const QString& path, const QList<Game>& games, const QList<Row>& cheats,
+                  bool withTables = true)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "maker");
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery query(db);
+        if (withTables) {
+            ok = ok &&
+                 query.exec("CREATE TABLE `Games`(`name` varchar(128) NOT NULL,`crc` char(8) "
+                            "PRIMARY KEY)") &&
+                 query.exec("CREATE TABLE `Cheats`(`id` integer PRIMARY KEY AUTOINCREMENT,`crc` "
+                            "char(8) NOT NULL,`desc` varchar(256) NOT NULL,`lines` text NOT "
+                            "NULL,`state` varchar(1))");
+        } else {
+            ok = ok && query.exec("CREATE TABLE Other(a)");
+        }
+        for (const Game& game : games) {
+            query.prepare("INSERT INTO Games VALUES(?,?)");
+            query.addBindValue(game.getName());
+            query.addBindValue(game.getCrc());
+            ok = ok && query.exec();
+        }
+        for (const Row& row : cheats) {
+            query.prepare("INSERT INTO Cheats VALUES(null,?,?,?,?)");
+            query.addBindValue(row.crc);
+            query.addBindValue(row.desc);
+            query.addBindValue(row.lines);
+            query.addBindValue(row.state);
+            ok = ok && query.exec();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("maker");
+    return ok;
+}
+
+QStringList rows(const QString& statement)
+{
+    QStringList result;
+    QSqlQuery query(databaseConnection());
+    query.exec(statement);
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < 4 && query.value(i).isValid(); ++i)
+            values << query.value(i).toString();
+        result << values.join('|');
+    }
+    return result;
+}
+QStringList games()
+{
+    return rows("SELECT name, crc FROM Games ORDER BY rowid");
+}
+QStringList cheats()
+{
+    return rows("SELECT crc, desc, lines, state FROM Cheats ORDER BY id");
+}
+
+QStringList fusion(const TestFolder& folder)
+{
+    return QDir(folder.path("/fusion")).entryList(QDir::Files | QDir::Hidden);
+}
+
+const QDateTime when(QDate(2021, 3, 15), QTime(14, 30, 5));
+
+struct Run
+{
+    DatabaseMergeResult result;
+    QStringList texts;
+};
+Run merge(const QString& path, const QDateTime& now = when)
+{
+    Run run;
+    run.result = DatabaseMerge::merge(
+        path, [&](const QString& text) { run.texts << text; }, now);
+    return run;
+}
+} // namespace
+
+class TestDatabaseMerge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addsOnlyWhatIsNewInOrderWithProgress()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Local name", "AAAAAAAA")));
+        QVERIFY(dbInsertCheat(Cheat(0, "AAAAAAAA", "Mine", "11111111 00000001", true)));
+        const QByteArray before = TestFolder::readFile(folder.path("/database"));
+
+        const QString second = folder.path("/second.db");
+        QVERIFY(makeDatabase(second,
+                             {Game("Other name", "AAAAAAAA"), Game("New 1", "BBBBBBBB"),
+                              Game("It's", "CCCCCCCC"), Game("New 3", "DDDDDDDD")},
+                             {{"AAAAAAAA", "Other title", "11111111 00000001", ""},
+                              {"AAAAAAAA", "New", "11111111 00000002", "x"},
+                              {"99999999", "Orphan", "11111111 00000003", "x"},
+                              {"BBBBBBBB", "Twin's", "11111111 00000004", ""},
+                              {"BBBBBBBB", "Twin again", "11111111 00000004", "x"}}));
+        const QByteArray secondBytes = TestFolder::readFile(second);
+
+        const Run run = merge(second);
+        QCOMPARE(run.result.outcome, DatabaseMergeResult::Merged);
+        QCOMPARE(run.texts,
+                 (QStringList{
+                     "[1/2] - 50% - Adding game: New 1", "[1/2] - 75% - Adding game: It's",
+                     "[1/2] - 100% - Adding game: New 3", "[2/2] - 40% - Adding cheat: New",
+                     "[2/2] - 60% - Adding cheat: Orphan", "[2/2] - 80% - Adding cheat: Twin's"}));
+        QCOMPARE(games(), (QStringList{"Local name|AAAAAAAA", "New 1|BBBBBBBB", "It's|CCCCCCCC",
+                                       "New 3|DDDDDDDD"}));
+        QCOMPARE(cheats(), (QStringList{"AAAAAAAA|Mine|11111111 00000001|x",
+                                        "AAAAAAAA|New|11111111 00000002|",
+                                        "99999999|Orphan|11111111 00000003|",
+                                        "BBBBBBBB|Twin's|11111111 00000004|"}));
+        QCOMPARE(run.result.gamesAdded, 3);
+        QCOMPARE(run.result.cheatsAdded, 3);
+
+        // The backup is the local file as it was, and the second file is untouched.
+        QCOMPARE(run.result.backupPath, folder.path("/fusion/database_20210315_143005"));
+        QCOMPARE(fusion(folder), QStringList{"database_20210315_143005"});
+        QCOMPARE(TestFolder::readFile(run.result.backupPath), before);
+        QCOMPARE(TestFolder::readFile(second), secondBytes);
+        QVERIFY(!QSqlDatabase::contains("db2"));
+    }
+
+    void percentages_data()
+    {
+        QTest::addColumn<int>("known"); // how many of the first games are stored already
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QStringList>("percents");
+        QTest::newRow("three new") << 0 << 3 << QStringList{"33", "66", "100"};
+        QTest::newRow("first of four known") << 1 << 4 << QStringList{"50", "75", "100"};
+        QTest::newRow("all known") << 2 << 2 << QStringList();
+    }
+    void percentages()
+    {
+        QFETCH(int, known);
+        QFETCH(int, total);
+        QFETCH(QStringList, percents);
+        TestFolder folder;
+        QList<Game> list;
+        QList<Row> rows;
+        for (int i = 0; i < total; ++i) {
+            const QString crc = QString::number(i).repeated(8);
+            list << Game("G" + QString::number(i), crc);
+            rows << Row{crc, "C" + QString::number(i), "code", ""};
+            if (i < known) {
+                QVERIFY(dbInsertGame(list.last()));
+                QVERIFY(dbInsertCheat(Cheat(0, crc, "mine", "code", true)));
+            }
+        }
+        QVERIFY(makeDatabase(folder.path("/second.db"), list, rows));
+        QStringList expected;
+        for (const QString& percent : percents)
+            expected << "[1/2] - " + percent + "% - Adding game: G" +
+                            QString::number(known + expected.size());
+        for (const QString& percent : percents)
+            expected << "[2/2] - " + percent + "% - Adding cheat: C" +
+                            QString::number(known + expected.size() - percents.size());
+        QCOMPARE(merge(folder.path("/second.db")).texts, expected);
+    }
+
+    void nothingToAdd_data()
+    {
+        QTest::addColumn<bool>("localItself");
+        QTest::newRow("empty second database") << false;
+        QTest::newRow("the local database itself") << true;
+    }
+    void nothingToAdd()
+    {
+        QFETCH(bool, localItself);
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Local", "AAAAAAAA")));
+        QVERIFY(dbInsertCheat(Cheat(0, "AAAAAAAA", "Mine", "1", true)));
+        QString second = folder.path("/database");
+        if (!localItself) {
+            second = folder.path("/empty.db");
+            QVERIFY(makeDatabase(second, {}, {}));
+        }
+        const Run run = merge(second);
+        QCOMPARE(run.result.outcome, DatabaseMergeResult::Merged);
+        QVERIFY(run.texts.isEmpty());
+        QCOMPARE(games(), QStringList{"Local|AAAAAAAA"});
+        QCOMPARE(cheats(), QStringList{"AAAAAAAA|Mine|1|x"});
+        QCOMPARE(fusion(folder), QStringList{"database_20210315_143005"});
+    }
+
+    void foreignFilesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << "text";
+        QTest::newRow("SQLite without the tables") << "other tables";
+        QTest::newRow("tables with other columns") << "other columns";
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("folder") << "folder";
+    }
+    void foreignFilesChangeNothing()
+    {
+        QFETCH(QString, kind);
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Local", "AAAAAAAA")));
+        const QByteArray before = TestFolder::readFile(folder.path("/database"));
+        QString path = folder.path("/chosen");
+        if (kind == "text") {
+            QVERIFY(TestFolder::writeFile(path, "Name: Example\nCRC: ADF1240C\n"));
+        } else if (kind == "other tables") {
+            QVERIFY(makeDatabase(path, {}, {}, false));
+        } else if (kind == "other columns") {
+            QSqlQuery(databaseConnection()).exec("ATTACH '" + path + "' AS x");
+            QSqlQuery(databaseConnection()).exec("CREATE TABLE x.Games(crc, name)");
+            QSqlQuery(databaseConnection()).exec("CREATE TABLE x.Cheats(id, crc, lines, desc)");
+            QSqlQuery(databaseConnection()).exec("DETACH x");
+            QVERIFY(QFile::exists(path));
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        }
+        const Run run = merge(path);
+        QCOMPARE(run.result.outcome, DatabaseMergeResult::NotADatabase);
+        QVERIFY(run.result.error.contains("not a valid cheat database"));
+        QVERIFY(run.texts.isEmpty());
+        QVERIFY(fusion(folder).isEmpty());
+        QCOMPARE(TestFolder::readFile(folder.path("/database")), before);
+        QCOMPARE(QFile::exists(path), kind != "missing");
+        QVERIFY(!QSqlDatabase::contains("db2"));
+    }
+
+    void noBackupMeansNothingAdded()
+    {
+        TestFolder folder;
+        QVERIFY(makeDatabase(folder.path("/second.db"), {Game("New", "BBBBBBBB")},
+                             {{"BBBBBBBB", "New", "1", ""}}));
+        // A file where the backup folder should be.
+        QVERIFY(QDir(folder.path("/fusion")).removeRecursively());
+        QVERIFY(TestFolder::writeFile(folder.path("/fusion"), "not a folder"));
+        const Run run = merge(folder.path("/second.db"));
+        QCOMPARE(run.result.outcome, DatabaseMergeResult::BackupFailed);
+        QVERIFY(run.result.error.contains("backed up"));
+        QVERIFY(run.texts.isEmpty());
+        QVERIFY(games().isEmpty());
+        QVERIFY(cheats().isEmpty());
+    }
+
+    void missingBackupFolderIsCreated()
+    {
+        TestFolder folder;
+        QVERIFY(makeDatabase(folder.path("/second.db"), {Game("New", "BBBBBBBB")}, {}));
+        QVERIFY(QDir(folder.path("/fusion")).removeRecursively());
+        QCOMPARE(merge(folder.path("/second.db")).result.outcome, DatabaseMergeResult::Merged);
+        QCOMPARE(fusion(folder), QStringList{"database_20210315_143005"});
+    }
+
+    void twoMergesInOneSecondKeepTheFirstBackup()
+    {
+        TestFolder folder;
+        QVERIFY(makeDatabase(folder.path("/a.db"), {Game("A", "AAAAAAAA")}, {}));
+        QVERIFY(makeDatabase(folder.path("/b.db"), {Game("B", "BBBBBBBB")}, {}));
+        const QByteArray original = TestFolder::readFile(folder.path("/database"));
+        QCOMPARE(merge(folder.path("/a.db")).result.outcome, DatabaseMergeResult::Merged);
+        QCOMPARE(merge(folder.path("/b.db")).result.outcome, DatabaseMergeResult::Merged);
+        QCOMPARE(games(), (QStringList{"A|AAAAAAAA", "B|BBBBBBBB"}));
+        QCOMPARE(fusion(folder), QStringList{"database_20210315_143005"});
+        QCOMPARE(TestFolder::readFile(folder.path("/fusion/database_20210315_143005")), original);
+    }
+
+    void failurePartwayAddsNothing()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Local", "AAAAAAAA")));
+        QVERIFY(makeDatabase(folder.path("/second.db"), {Game("New", "BBBBBBBB")},
+                             {{"BBBBBBBB", "fine", "1", ""}, {"BBBBBBBB", "boom", "2", ""}}));
+        QVERIFY(QSqlQuery(databaseConnection())
+                    .exec("CREATE TEMP TRIGGER boom BEFORE INSERT ON Cheats WHEN "
+                          "NEW.desc='boom' BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
+        const Run run = merge(folder.path("/second.db"));
+        QSqlQuery(databaseConnection()).exec("DROP TRIGGER boom");
+        QCOMPARE(run.result.outcome, DatabaseMergeResult::Failed);
+        QVERIFY(run.result.error.contains("disk trouble"));
+        QVERIFY(run.result.error.contains("nothing was added"));
+        QCOMPARE(games(), QStringList{"Local|AAAAAAAA"});
+        QVERIFY(cheats().isEmpty());
+        QCOMPARE(fusion(folder).size(), 1);
+        QVERIFY(!QSqlDatabase::contains("db2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseMerge)
+#include "tst_databasemerge.moc"

@@ -1,0 +1,280 @@
+#include "db/Database.h"
+#include "files/NkrFile.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+QByteArray fixture(const QString& name)
+{
+    return TestFolder::readFile(qEnvironmentVariable("NKR_TEST_FIXTURES") + "/files/fixtures/" +
+                                name);
+}
+
+QStringList games()
+{
+    QStringList rows;
+    QSqlQuery query(databaseConnection());
+    query.exec("SELECT name, crc FROM Games ORDER BY crc");
+    while (query.next())
+        rows << query.value(0).toString() + "|" + query.value(1).toString();
+    return rows;
+}
+
+// crc|desc|lines|state per cheat, in id order.
+QStringList cheats()
+{
+    QStringList rows;
+    QSqlQuery query(databaseConnection());
+    query.exec("SELECT crc, desc, lines, state FROM Cheats ORDER BY id");
+    while (query.next())
+        rows << QStringList{query.value(0).toString(), query.value(1).toString(),
+                            query.value(2).toString(), query.value(3).toString()}
+                    .join('|');
+    return rows;
+}
+
+void insertExample()
+{
+    QVERIFY(dbInsertGame(Game("Example", "ADF1240C")));
+    QVERIFY(dbInsertCheat(
+        Cheat(0, "ADF1240C", "Unlimited money", "20B31721 24020002\n21F3129A 0000FFFF", true)));
+    QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Second", "20B31721 24020002", false)));
+}
+} // namespace
+
+class TestNkrFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exampleMatchesFixtureByteForByte()
+    {
+        TestFolder folder;
+        insertExample();
+        QVERIFY(dbInsertCheat(Cheat(0, "OTHERCRC", "Other game", "20B31721 24020002", true)));
+        QString error;
+        QVERIFY2(NkrFile::write(folder.path("/out.nkr"), Game("Example", "ADF1240C"), &error),
+                 qPrintable(error));
+        QCOMPARE(TestFolder::readFile(folder.path("/out.nkr")), fixture("ADF1240C.nkr"));
+    }
+
+    void fixtureImportsIntoAnEmptyLibraryDisabled()
+    {
+        TestFolder folder;
+        const NkrReadResult result = NkrFile::import(qEnvironmentVariable("NKR_TEST_FIXTURES") +
+                                                     "/files/fixtures/ADF1240C.nkr");
+        QVERIFY2(!result.skipped, qPrintable(result.reason));
+        QVERIFY(result.gameAdded);
+        QCOMPARE(result.cheatsAdded, 2);
+        QCOMPARE(games(), QStringList{"Example|ADF1240C"});
+        QCOMPARE(cheats(), (QStringList{"ADF1240C|Unlimited money|20B31721 24020002\n21F3129A "
+                                        "0000FFFF|",
+                                        "ADF1240C|Second|20B31721 24020002|"}));
+    }
+
+    void writtenCodeLines_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("usual") << "20B31721 24020002" << QByteArray("\n20B31721 24020002");
+        QTest::newRow("16 digits gain a space")
+            << "20B3172124020002" << QByteArray("\n20B31721 24020002");
+        QTest::newRow("short line twice") << "ABC" << QByteArray("\nABC ABC");
+        QTest::newRow("long line cut")
+            << "20B31721 24020002 // note" << QByteArray("\n20B31721  // note");
+        QTest::newRow("empty line inside") << "20B31721 24020002\n\n21F3129A 0000FFFF"
+                                           << QByteArray("\n20B31721 24020002\n \n21F3129A "
+                                                         "0000FFFF");
+        QTest::newRow("CR LF stored") << "20B31721 24020002\r\n21F3129A 0000FFFF\r\n"
+                                      << QByteArray("\n20B31721 24020002\n21F3129A 0000FFFF");
+        QTest::newRow("empty code") << "" << QByteArray();
+    }
+    void writtenCodeLines()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QByteArray, written);
+        TestFolder folder;
+        QVERIFY(dbInsertCheat(Cheat(0, "C0DE0001", "It's \"quoted\"", lines, true)));
+        QVERIFY(NkrFile::write(folder.path("/x.nkr"), Game("Name's", "C0DE0001")));
+        QCOMPARE(TestFolder::readFile(folder.path("/x.nkr")),
+                 "Name: Name's\nCRC: C0DE0001\n\nIt's \"quoted\"" + written);
+    }
+
+    void gameWithoutCheatsIsTwoLines()
+    {
+        TestFolder folder;
+        QVERIFY(NkrFile::write(folder.path("/x.nkr"), Game("Lonely", "0000ABCD")));
+        QCOMPARE(TestFolder::readFile(folder.path("/x.nkr")),
+                 QByteArray("Name: Lonely\nCRC: 0000ABCD"));
+    }
+
+    // Export from one library, import into an empty one, import again.
+    void roundTripIntoAnEmptyLibrary()
+    {
+        QTemporaryDir out;
+        {
+            TestFolder source;
+            QVERIFY(dbInsertGame(Game("Dragon's \"Quest\"", "ADF1240C")));
+            QVERIFY(dbInsertGame(Game("Other", "11111111")));
+            QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Money",
+                                        "20B31721 24020002\n21F3129A "
+                                        "0000FFFF",
+                                        true)));
+            QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "No code", "", true)));
+            QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Gap",
+                                        "20B31721 24020002\n\n21F3129A "
+                                        "0000FFFF",
+                                        false)));
+            QVERIFY(dbInsertCheat(
+                Cheat(0, "ADF1240C", QString::fromUtf8("Vie é"), "2030A4B0 0000000A", false)));
+            QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Packed", "2030A4B00000000B", true)));
+            QStringList before;
+            const QList<NkrExportFailure> failures = NkrFile::exportGames(
+                out.path(), {Game("Dragon's \"Quest\"", "ADF1240C"), Game("Other", "11111111")},
+                [&](const Game& game) { before << game.getCrc(); });
+            QVERIFY(failures.isEmpty());
+            QCOMPARE(before, (QStringList{"ADF1240C", "11111111"}));
+            QCOMPARE(QDir(out.path()).entryList(QDir::Files),
+                     (QStringList{"11111111.nkr", "ADF1240C.nkr"}));
+        }
+        TestFolder target;
+        const QStringList files{out.path() + "/ADF1240C.nkr", out.path() + "/11111111.nkr"};
+        QList<NkrReadResult> results = NkrFile::importFiles(files);
+        QCOMPARE(results.size(), 2);
+        QCOMPARE(results[0].cheatsAdded, 5);
+        QVERIFY(results[1].gameAdded);
+        QCOMPARE(games(), (QStringList{"Other|11111111", "Dragon's \"Quest\"|ADF1240C"}));
+        const QStringList imported{
+            "ADF1240C|Money|20B31721 24020002\n21F3129A 0000FFFF|",
+            "ADF1240C|No code||",
+            "ADF1240C|Gap|20B31721 24020002\n \n21F3129A 0000FFFF|",
+            "ADF1240C|" + QString::fromUtf8("Vie é") + "|2030A4B0 0000000A|",
+            "ADF1240C|Packed|2030A4B0 0000000B|",
+        };
+        QCOMPARE(cheats(), imported);
+
+        results = NkrFile::importFiles(files);
+        QVERIFY(!results[0].skipped && !results[1].skipped);
+        QVERIFY(!results[0].gameAdded && results[0].cheatsAdded == 0);
+        QCOMPARE(cheats(), imported);
+    }
+
+    void packedLineIsAddedAgainWithItsSpace()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Example", "ADF1240C")));
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Packed", "2030A4B00000000B", true)));
+        QVERIFY(NkrFile::write(folder.path("/x.nkr"), Game("Example", "ADF1240C")));
+        QCOMPARE(NkrFile::import(folder.path("/x.nkr")).cheatsAdded, 1);
+        QCOMPARE(cheats(), (QStringList{"ADF1240C|Packed|2030A4B00000000B|x",
+                                        "ADF1240C|Packed|2030A4B0 0000000B|"}));
+    }
+
+    void readsHandMadeFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("expected"); // cheats after the import
+
+        const QStringList example{"ADF1240C|Unlimited money|20B31721 24020002\n21F3129A 0000FFFF|",
+                                  "ADF1240C|Second|20B31721 24020002|"};
+        QTest::newRow("LF") << fixture("ADF1240C.nkr") << example;
+        QTest::newRow("CR LF") << fixture("ADF1240C.nkr").replace("\n", "\r\n") << example;
+        QTest::newRow("final LF") << fixture("ADF1240C.nkr") + "\n" << example;
+        QTest::newRow("blank lines at the end") << fixture("ADF1240C.nkr") + "\n\n\n\n\r\n"
+                                                << example;
+        QTest::newRow("name and crc only")
+            << QByteArray("Name: Example\nCRC: ADF1240C") << QStringList();
+        QTest::newRow("name, crc, empty line")
+            << QByteArray("Name: Example\r\nCRC: ADF1240C\r\n\r\n") << QStringList();
+        QTest::newRow("labels are cut by length")
+            << QByteArray("Title:Example\nCrc::ADF1240C\n\nT\n1") << QStringList{"ADF1240C|T|1|"};
+        QTest::newRow("cheat without code and duplicate code")
+            << QByteArray("Name: Example\nCRC: ADF1240C\n\nNothing\n\nA\n1 2\n\nB\n1 2")
+            << QStringList{"ADF1240C|Nothing||", "ADF1240C|A|1 2|"};
+        QTest::newRow("untitled cheat kept")
+            << QByteArray("Name: Example\nCRC: ADF1240C\n\n\n1 2") << QStringList{"ADF1240C||1 2|"};
+    }
+    void readsHandMadeFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, expected);
+        TestFolder folder;
+        QVERIFY(TestFolder::writeFile(folder.path("/in.nkr"), content));
+        const NkrReadResult result = NkrFile::import(folder.path("/in.nkr"));
+        QVERIFY2(!result.skipped, qPrintable(result.reason));
+        QCOMPARE(games(), QStringList{"Example|ADF1240C"});
+        QCOMPARE(cheats(), expected);
+        QCOMPARE(result.cheatsAdded, expected.size());
+    }
+
+    void knownCrcKeepsItsNameAndGainsNewCheats()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Stored name", "ADF1240C")));
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Mine", "20B31721 24020002", true)));
+        QVERIFY(TestFolder::writeFile(folder.path("/in.nkr"), fixture("ADF1240C.nkr")));
+        const NkrReadResult result = NkrFile::import(folder.path("/in.nkr"));
+        QVERIFY(!result.skipped);
+        QVERIFY(!result.gameAdded);
+        QCOMPARE(result.cheatsAdded, 1);
+        QCOMPARE(games(), QStringList{"Stored name|ADF1240C"});
+        QCOMPARE(cheats(), (QStringList{"ADF1240C|Mine|20B31721 24020002|x",
+                                        "ADF1240C|Unlimited money|20B31721 24020002\n21F3129A "
+                                        "0000FFFF|"}));
+    }
+
+    void unusableFilesAreSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: no file at all
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("name line only") << QByteArray("Name: Example\n");
+        QTest::newRow("empty crc") << QByteArray("Name: Example\nCRC: \n\nT\n1 2");
+    }
+    void unusableFilesAreSkipped()
+    {
+        QFETCH(QByteArray, content);
+        TestFolder folder;
+        const QString path = folder.path("/in.nkr");
+        if (!content.isNull())
+            QVERIFY(TestFolder::writeFile(path, content));
+        const QString good = folder.path("/good.nkr");
+        QVERIFY(TestFolder::writeFile(good, fixture("ADF1240C.nkr")));
+
+        const QList<NkrReadResult> results = NkrFile::importFiles({path, good});
+        QVERIFY(results[0].skipped);
+        QVERIFY(!results[0].reason.isEmpty());
+        QVERIFY(!results[1].skipped);
+        QCOMPARE(games(), QStringList{"Example|ADF1240C"});
+        QCOMPARE(cheats().size(), 2);
+        const QString summary = NkrFile::skippedSummary(results);
+        QVERIFY(summary.startsWith(path + " ("));
+        QVERIFY(!summary.contains(good));
+    }
+
+    void exportReplacesAndReportsFailures()
+    {
+        TestFolder folder;
+        insertExample();
+        QVERIFY(TestFolder::writeFile(folder.path("/ADF1240C.nkr"), "an older, longer file\n\n"));
+        QList<NkrExportFailure> failures = NkrFile::exportGames(
+            folder.root(), {Game("Example", "ADF1240C"), Game("Sneaky", "../escape")});
+        QCOMPARE(TestFolder::readFile(folder.path("/ADF1240C.nkr")), fixture("ADF1240C.nkr"));
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(failures[0].game.getCrc(), QString("../escape"));
+        QVERIFY(!QFile::exists(folder.root() + "/../escape.nkr"));
+
+        failures =
+            NkrFile::exportGames(folder.path("/no/such/folder"), {Game("Example", "ADF1240C")});
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(!failures[0].reason.isEmpty());
+        QCOMPARE(failures[0].path, folder.path("/no/such/folder/ADF1240C.nkr"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNkrFile)
+#include "tst_nkrfile.moc"
