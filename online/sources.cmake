@@ -1,2 +1,5 @@
 list(APPEND NKR_CORE_SOURCES
+    online/Feedback.cpp online/Feedback.h
+    online/FtpUpload.cpp online/FtpUpload.h
+    online/Updates.cpp online/Updates.h
 )

@@ -1,0 +1,87 @@
+#include "TestServers.h"
+
+#include "online/FtpUpload.h"
+#include "online/Updates.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace {
+
+QJsonObject& ports()
+{
+    static QJsonObject object;
+    return object;
+}
+
+QString stateDir()
+{
+    return QStringLiteral(NKR_TEST_SERVERS_DIR);
+}
+
+} // namespace
+
+bool TestServers::load()
+{
+    QFile file(stateDir() + "/ports.json");
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    ports() = QJsonDocument::fromJson(file.readAll()).object();
+    return ports().contains("ftp");
+}
+
+int TestServers::port(const QString& name)
+{
+    return ports().value(name).toInt();
+}
+
+void TestServers::useFtp(const QString& name)
+{
+    FtpUpload::setServerForTesting("127.0.0.1", port(name));
+}
+
+void TestServers::reset()
+{
+    FtpUpload::setServerForTesting(QString(), 0);
+    Updates::setEndpointsForTesting(QString(), QString());
+    Updates::setTimeoutForTesting(0);
+}
+
+QString TestServers::ftpPath(const QString& relative)
+{
+    return stateDir() + "/ftp" + relative;
+}
+
+QString TestServers::url(const QString& path, const QString& name)
+{
+    return "http://127.0.0.1:" + QString::number(port(name)) + path;
+}
+
+bool TestServers::serve(const QString& path, const QByteArray& bytes)
+{
+    const QString local = stateDir() + "/www" + path;
+    QDir().mkpath(QFileInfo(local).path());
+    QFile file(local);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+int TestServers::requestCount(const QString& path)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url("/__count?path=" + path))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int count = reply->isFinished() ? reply->readAll().toInt() : -1;
+    delete reply;
+    return count;
+}

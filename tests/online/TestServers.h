@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The loopback servers of the online tests (servers/test_servers.py), started by the
+// CTest fixture "online_servers":
+//   "ftp"          the upload server with the built-in account, folders /cheats/ /mail/
+//   "ftp_refusing" an FTP server that refuses every login
+//   "http"         serves the files under www/, /status/<code> answers with that status
+//   "silent"       accepts connections and never answers
+//   "closed"       nothing listens there
+class TestServers
+{
+public:
+    // Reads the ports; false when the fixture did not start the servers.
+    static bool load();
+    static int port(const QString& name);
+
+    // Points the uploads at the "ftp" (or another FTP) server.
+    static void useFtp(const QString& name = "ftp");
+    // Restores the deployment endpoints of uploads and update checks.
+    static void reset();
+
+    // Where the FTP server stores what it receives, e.g. ftpPath("/cheats/") + name.
+    static QString ftpPath(const QString& relative);
+    // http://127.0.0.1:<port of name> + path
+    static QString url(const QString& path, const QString& name = "http");
+    // Makes the HTTP server answer GET path with bytes.
+    static bool serve(const QString& path, const QByteArray& bytes);
+    // How many GET requests the HTTP server has had for path.
+    static int requestCount(const QString& path);
+};

@@ -1,0 +1,137 @@
+#include "TestServers.h"
+#include "online/Updates.h"
+#include "support/PromptScript.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QtTest>
+
+// Catches the addresses the program asks the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler("http", this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("http"); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class TestUpdates : public QObject
+{
+    Q_OBJECT
+
+    // Runs one check the way the menu does and returns once the dialog is gone.
+    static void runCheck()
+    {
+        QWidget parent;
+        QPointer<Updates> dialog = new Updates(&parent);
+        QCOMPARE(dialog->windowTitle(), QString("NKR - Updates"));
+        QCOMPARE(dialog->findChild<QLabel*>("label")->text(), QString("Searching for updates..."));
+        QCOMPARE(dialog->findChild<QProgressBar*>("progress")->value(), 0);
+        dialog->exec();
+        QTRY_VERIFY(dialog.isNull());
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(TestServers::load(), "the online_servers fixture is not up"); }
+    void init()
+    {
+        Updates::setEndpointsForTesting(TestServers::url("/updates/version.txt"),
+                                        TestServers::url("/downloads/nkr/"));
+    }
+    void cleanup() { TestServers::reset(); }
+
+    void answer_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("opened");
+        const int yes = QMessageBox::Yes;
+        const int no = QMessageBox::No;
+        const QString none = "No updates available";
+        const QString update = "An update is available";
+        const QString failed = "Update check failed";
+        QTest::newRow("same version") << QByteArray("21.03") << yes << none << 0;
+        QTest::newRow("same version, line break") << QByteArray("21.03\n") << yes << none << 0;
+        QTest::newRow("same version, CR LF, blanks")
+            << QByteArray(" 21.03 \r\n") << yes << none << 0;
+        QTest::newRow("newer, Yes") << QByteArray("21.04") << yes << update << 1;
+        QTest::newRow("newer, No") << QByteArray("21.04\n") << no << update << 0;
+        QTest::newRow("older, Yes") << QByteArray("20.12") << yes << update << 1;
+        QTest::newRow("HTML page")
+            << QByteArray("<html><body>Welcome</body></html>") << yes << failed << 0;
+        QTest::newRow("empty") << QByteArray("") << yes << failed << 0;
+        QTest::newRow("long number") << QByteArray("2103210321032103210321") << yes << failed << 0;
+    }
+    void answer()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, button);
+        QFETCH(QString, title);
+        QFETCH(int, opened);
+        QVERIFY(TestServers::serve("/updates/version.txt", body));
+        UrlCatcher urls;
+        PromptScript prompts;
+        prompts.answer(QMessageBox::StandardButton(button));
+        runCheck();
+        QCOMPARE(prompts.titles(), QStringList{title});
+        const Prompt::Request shown = prompts.shown.first();
+        if (title == "No updates available") {
+            QCOMPARE(shown.kind, Prompt::Information);
+            QCOMPARE(shown.text, QString("No updates found"));
+        } else if (title == "An update is available") {
+            QCOMPARE(shown.kind, Prompt::Question);
+            QCOMPARE(shown.text,
+                     QString("An update is available. Do you want to download it now?"));
+            QCOMPARE(shown.buttons, QMessageBox::Yes | QMessageBox::No);
+        } else {
+            QCOMPARE(shown.kind, Prompt::Warning);
+            QVERIFY2(shown.text.startsWith("Could not check for updates.\n"),
+                     qPrintable(shown.text));
+        }
+        QCOMPARE(urls.opened.size(), opened);
+        if (opened)
+            QCOMPARE(urls.opened.first(), QUrl(TestServers::url("/downloads/nkr/")));
+    }
+
+    // A check that could not ask the server says so, with the reason, instead of
+    // reporting that there is no update.
+    void failedRequest_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("404") << TestServers::url("/status/404") << "404";
+        QTest::newRow("500") << TestServers::url("/status/500") << "500";
+        QTest::newRow("missing file") << TestServers::url("/updates/none.txt") << "404";
+        QTest::newRow("closed port") << TestServers::url("/version.txt", "closed") << "refused";
+        QTest::newRow("unknown host") << "http://nkr-host.invalid/version.txt"
+                                      << "";
+        QTest::newRow("silent server")
+            << TestServers::url("/version.txt", "silent") << "did not answer within 0.5 seconds";
+    }
+    void failedRequest()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, reason);
+        Updates::setEndpointsForTesting(url, TestServers::url("/downloads/nkr/"));
+        Updates::setTimeoutForTesting(500);
+        UrlCatcher urls;
+        PromptScript prompts;
+        QElapsedTimer clock;
+        clock.start();
+        runCheck();
+        QVERIFY(clock.elapsed() < 10000);
+        QCOMPARE(prompts.titles(), QStringList{"Update check failed"});
+        QVERIFY2(prompts.shown.first().text.contains(reason, Qt::CaseInsensitive),
+                 qPrintable(prompts.shown.first().text));
+        QVERIFY(urls.opened.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestUpdates)
+#include "tst_updates.moc"
