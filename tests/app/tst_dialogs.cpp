@@ -1,0 +1,216 @@
+#include "app/About.h"
+#include "app/Constants.h"
+#include "app/Options_UI.h"
+#include "app/Settings.h"
+#include "support/PromptScript.h"
+#include "support/TestFolder.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTextEdit>
+#include <QtTest>
+
+// Catches every URL the program hands to the desktop while it exists.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UrlCatcher(const QStringList& schemes) : m_schemes(schemes)
+    {
+        for (const QString& scheme : m_schemes)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        for (const QString& scheme : m_schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+
+private:
+    QStringList m_schemes;
+};
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+    static QString optionsValue(const TestFolder& folder, const QString& key)
+    {
+        return QSettings(folder.path("/config/options.ini"), QSettings::IniFormat)
+            .value(key)
+            .toString();
+    }
+
+private slots:
+    void settingsShowDefaultsWhenFileIsMissing()
+    {
+        TestFolder folder(false);
+        QWidget parent;
+        auto* dialog = new Options_UI(&parent);
+        QPointer<Options_UI> alive(dialog);
+        QCOMPARE(dialog->windowTitle(), QString("Settings"));
+        QVERIFY(dialog->isModal());
+        QCOMPARE(dialog->parentWidget(), &parent);
+        QVERIFY(dialog->isWindow());
+
+        auto* path = dialog->findChild<QLineEdit*>("pathEdit");
+        auto* update = dialog->findChild<QCheckBox*>("updateCheck");
+        QCOMPARE(path->text(), QString("C:/"));
+        QVERIFY(path->isReadOnly());
+        QVERIFY(update->isChecked());
+        QCOMPARE(update->text(), QString("Automatically check for updates"));
+        QVERIFY(QFile::exists(folder.path("/config/options.ini")));
+
+        // "Validate" without any change writes the same two values back.
+        dialog->show();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("validateButton"), Qt::LeftButton);
+        QTRY_VERIFY(alive.isNull());
+        QCOMPARE(optionsValue(folder, "Options/path"), QString("C:/"));
+        QCOMPARE(optionsValue(folder, "Options/update"), QString("1"));
+    }
+
+    void cancelledFolderDialogKeepsPath()
+    {
+        TestFolder folder(false);
+        writeOptions("/games/pcsx2/cheats", false);
+        QWidget parent;
+        Options_UI* dialog = new Options_UI(&parent);
+        PromptScript script; // nothing queued: the folder dialog is cancelled
+        QTest::mouseClick(dialog->findChild<QPushButton*>("folderButton"), Qt::LeftButton);
+
+        QCOMPARE(script.count(Prompt::ExistingDirectory), 1);
+        const Prompt::Request request = script.last(Prompt::ExistingDirectory);
+        QCOMPARE(request.title, QString("Please choose the *pcsx2*/cheats folder"));
+        QCOMPARE(request.directory, QString("/games/pcsx2/cheats"));
+        QCOMPARE(request.parent, dialog);
+        QCOMPARE(request.options, QFileDialog::Options(QFileDialog::ShowDirsOnly));
+        QCOMPARE(dialog->findChild<QLineEdit*>("pathEdit")->text(), QString("/games/pcsx2/cheats"));
+        QVERIFY(!dialog->findChild<QCheckBox*>("updateCheck")->isChecked());
+    }
+
+    // However the dialog ends, it deletes itself; only "Validate" writes.
+    void settingsEndings_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("Validate") << "validate" << true;
+        QTest::newRow("Cancel") << "cancel" << false;
+        QTest::newRow("Escape") << "escape" << false;
+        QTest::newRow("close button") << "close" << false;
+    }
+
+    void settingsEndings()
+    {
+        QFETCH(QString, ending);
+        QFETCH(bool, writes);
+
+        TestFolder folder(false);
+        writeOptions("/old/cheats", true);
+        const QByteArray before = TestFolder::readFile(folder.path("/config/options.ini"));
+
+        QWidget parent;
+        auto* dialog = new Options_UI(&parent);
+        QPointer<Options_UI> alive(dialog);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+        PromptScript script;
+        script.answer(QString("/new/PCSX2 nightly/cheats"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("folderButton"), Qt::LeftButton);
+        QCOMPARE(dialog->findChild<QLineEdit*>("pathEdit")->text(),
+                 QString("/new/PCSX2 nightly/cheats"));
+        dialog->findChild<QCheckBox*>("updateCheck")->click();
+        // Choosing a folder alone writes nothing.
+        QCOMPARE(TestFolder::readFile(folder.path("/config/options.ini")), before);
+
+        if (ending == "validate")
+            QTest::mouseClick(dialog->findChild<QPushButton*>("validateButton"), Qt::LeftButton);
+        else if (ending == "cancel")
+            QTest::mouseClick(dialog->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        else if (ending == "escape")
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->close();
+        QTRY_VERIFY(alive.isNull());
+
+        if (writes) {
+            QCOMPARE(readPath(), QString("/new/PCSX2 nightly/cheats"));
+            QCOMPARE(optionsValue(folder, "Options/update"), QString("0"));
+        } else {
+            QCOMPARE(TestFolder::readFile(folder.path("/config/options.ini")), before);
+        }
+    }
+
+    void aboutShowsVersionAndLinks()
+    {
+        QWidget parent;
+        auto* dialog = new About(&parent);
+        QPointer<About> alive(dialog);
+        QCOMPARE(dialog->windowTitle(), QString("About NKR"));
+        QVERIFY(dialog->isModal());
+        QVERIFY(dialog->isWindow());
+        QVERIFY(!dialog->findChild<QLabel*>("logoLabel")->pixmap(Qt::ReturnByValue).isNull());
+
+        auto* info = dialog->findChild<QLabel*>("infoLabel");
+        QCOMPARE(info->text(),
+                 "Version: <b>21.03</b><br/>Contact: <a href=\"mailto:" + CONTACT_MAIL + "\">" +
+                     CONTACT_MAIL + "</a><br/>Official Twitter: <a href=\"" + SOCIAL_URL + "\">" +
+                     SOCIAL_HANDLE + "</a>");
+        QCOMPARE(info->textFormat(), Qt::RichText);
+        QVERIFY(info->openExternalLinks());
+        QCOMPARE(info->textInteractionFlags(), Qt::TextBrowserInteraction);
+
+        // Follow both links from the keyboard, as a user would: Tab moves to the next
+        // link of the label, Return activates the one that has focus.
+        UrlCatcher catcher({"mailto", "https"});
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        info->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(info, Qt::Key_Tab);
+        QTest::keyClick(info, Qt::Key_Return);
+        QTest::keyClick(info, Qt::Key_Tab);
+        QTest::keyClick(info, Qt::Key_Return);
+        QCOMPARE(catcher.opened, QList<QUrl>({QUrl("mailto:" + CONTACT_MAIL), QUrl(SOCIAL_URL)}));
+
+        QTest::mouseClick(dialog->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+        QTRY_VERIFY(alive.isNull());
+    }
+
+    void aboutHistoryIsReadOnlyButCopyable()
+    {
+        QWidget parent;
+        About* dialog = new About(&parent);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* history = dialog->findChild<QTextEdit*>("historyText");
+        const QString text = history->toPlainText();
+        QVERIFY(text.startsWith("NKR was created on april 2016. "));
+        QVERIFY(text.endsWith("I would like to thank each user."));
+        QVERIFY(history->isReadOnly());
+
+        history->setFocus();
+        QTest::keyClicks(history, "typed");
+        QTest::keyClick(history, Qt::Key_Backspace);
+        QCOMPARE(history->toPlainText(), text);
+
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(history, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(history, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        delete dialog;
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
