@@ -1,9 +1,13 @@
 #include "library/GameView.h"
 
+#include "app/AppPaths.h"
 #include "app/Prompt.h"
 #include "db/Database.h"
+#include "files/NkrFile.h"
+#include "library/GameModel.h"
 #include "library/Game_UI.h"
 #include "library/SharedShortcut.h"
+#include "online/FtpUpload.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -64,13 +68,11 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
 
     // The default connection stays open for the life of the program (see Database.h),
     // so the model can read from it whenever the view asks.
-    m_model = new QSqlTableModel(this, databaseConnection());
+    m_model = new GameModel(this, databaseConnection());
     m_model->setObjectName("gameModel");
     m_model->setTable("Games");
     m_model->setHeaderData(0, Qt::Horizontal, "Name", Qt::EditRole);
     m_model->setHeaderData(1, Qt::Horizontal, "CRC", Qt::EditRole);
-    m_model->setSort(0, Qt::AscendingOrder);
-    reload();
     setModel(m_model);
 
     refresh();
@@ -95,27 +97,31 @@ bool GameView::currentGame(Game* game) const
     return true;
 }
 
-void GameView::reload()
-{
-    m_model->select();
-    // The model reads its rows in batches as the view scrolls. Read them all now, so that
-    // every matching game is listed and the selection, the delete and the row count see
-    // every row, whatever the size of the library.
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
-}
-
 void GameView::find(QString text)
 {
-    const QString quoted = text.replace('\'', "''");
-    m_model->setFilter("name LIKE '%" + quoted + "%' OR crc LIKE '%" + quoted + "%'");
-    refresh();
+    text.replace('\'', "''");
+    // Setting the filter selects the matching games (GameModel). Each keystroke in the
+    // search field lands here, so it stops at that one select and the column sizing.
+    m_model->setSort(0, Qt::AscendingOrder);
+    m_model->setFilter("name LIKE '%" + text + "%' OR crc LIKE '%" + text + "%'");
+    sizeColumns();
 }
 
 void GameView::refresh()
 {
     m_model->setSort(0, Qt::AscendingOrder);
-    reload();
+    m_model->select();
+    sizeColumns();
+}
+
+void GameView::sizeColumns()
+{
+    // Measure as many rows as the window can show: the view shows the top of the list
+    // after a reload, and before the first show the window already has the size it will
+    // open at. Measuring every row would make each keystroke cost time in proportion to
+    // the size of the library.
+    const int rows = window()->height() / qMax(1, verticalHeader()->minimumSectionSize()) + 1;
+    horizontalHeader()->setResizeContentsPrecision(rows);
     resizeColumnsToContents();
     setColumnWidth(0, columnWidth(0) + 20);
     setColumnWidth(1, columnWidth(1) + 20);
@@ -165,7 +171,37 @@ void GameView::importGame() {}
 
 void GameView::exportGame() {}
 
-void GameView::uploadGame() {}
+void GameView::uploadGame()
+{
+    const QModelIndexList selected = selectionModel()->selectedRows(0);
+    if (selected.size() != 1)
+        return;
+    if (!m_upload) {
+        m_upload = new FtpUpload(this);
+        connect(m_upload, &FtpUpload::uploadFinished, this, &GameView::uploadFinished);
+        connect(m_upload, &FtpUpload::uploadError, this, &GameView::uploadError);
+        connect(m_upload, &FtpUpload::uploadProgress, this, &GameView::uploadProgress);
+    }
+    if (m_upload->refuseWhileRunning(this))
+        return;
+
+    // The selected game, which is what the user sees highlighted.
+    const int row = selected.first().row();
+    const Game game(m_model->index(row, 0).data().toString(),
+                    m_model->index(row, 1).data().toString());
+    emit writeToStatusbar("Uploading " + game.getName() + " [" + game.getCrc() + "]" + " ...");
+
+    // A scratch file that cannot be written is not sent: an older file of the same name
+    // would otherwise go out in its place.
+    const QString path = AppPaths::path("/temp/" + FtpUpload::scratchFileName("upload_", ".nkr"));
+    QString error;
+    const bool written = NkrFile::write(path, game, &error);
+    if (!written || !m_upload->start(path, "/cheats/")) {
+        Prompt::critical(this, "Cannot open file",
+                         "Cannot open the temp file" + (error.isEmpty() ? "" : "\n" + error));
+        emit writeToStatusbar("_null");
+    }
+}
 
 void GameView::doubleClick(QModelIndex index)
 {
@@ -173,11 +209,27 @@ void GameView::doubleClick(QModelIndex index)
         manageCheats();
 }
 
-void GameView::uploadFinished() {}
+void GameView::uploadFinished()
+{
+    Prompt::information(
+        this, "Done",
+        "Your game has been sent.\nThank you for participating in the improvement of NKR !");
+    emit writeToStatusbar("_null");
+}
 
-void GameView::uploadError() {}
+void GameView::uploadError()
+{
+    Prompt::information(this, "An error occured",
+                        "A network error occured\n" + QString::number(m_upload->errorCode()));
+    emit writeToStatusbar("_null");
+}
 
-void GameView::uploadProgress(qint64, qint64) {}
+void GameView::uploadProgress(qint64 actual, qint64 total)
+{
+    const int percent = FtpUpload::percentage(actual, total);
+    if (percent >= 0)
+        emit writeToStatusbar("NKR - Uploading...(" + QString::number(percent) + "%)");
+}
 
 void GameView::addContextualMenu(QPoint point)
 {

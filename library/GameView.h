@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QTableView>
 
+class FtpUpload;
 class QAction;
 class QMenu;
 class QNetworkReply;
@@ -56,7 +57,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void reload();
+    void sizeColumns();
 
     QSqlTableModel* m_model;
     QMenu* m_contextMenu;
@@ -67,6 +68,5 @@ private:
     QAction* m_importAction;
     QAction* m_exportAction;
     QAction* m_uploadAction;
-    QNetworkReply* m_uploadReply = nullptr;
-    QFile m_file;
+    FtpUpload* m_upload = nullptr; // created with the first upload
 };

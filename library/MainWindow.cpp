@@ -1,16 +1,21 @@
 #include "library/MainWindow.h"
 
 #include "app/Constants.h"
+#include "app/Prompt.h"
 #include "app/Settings.h"
 #include "app/WorkingFolders.h"
 #include "library/GameView.h"
 #include "library/MenuBar.h"
 #include "library/StatusBar.h"
 #include "library/ToolBar.h"
+#include "online/Updates.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QIcon>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 MainWindow::MainWindow() : QWidget(nullptr)
 {
@@ -23,6 +28,9 @@ MainWindow::MainWindow() : QWidget(nullptr)
 
     // The update check runs before any of the children exist and before the window shows.
     if (readUpdate()) {
+        // The dialog deletes itself once it has handled the answer.
+        Updates* updates = new Updates(this);
+        updates->exec();
     }
 
     m_menuBar = new MenuBar(this);
@@ -51,7 +59,19 @@ MainWindow::MainWindow() : QWidget(nullptr)
     m_layout->addWidget(m_statusBar, 0);
 }
 
-void MainWindow::askForSupport() {}
+void MainWindow::askForSupport()
+{
+    // The same number is the chance and the figure quoted to the user.
+    const int chancePercent = 20;
+    if (std::rand() % 100 >= chancePercent)
+        return;
+    const QString text =
+        "Hey! This is a random window with a " + QString::number(chancePercent) +
+        "% chance of spawning\nDo you want to help me?\nBy clicking yes, You'll be redirected to "
+        "our website to see some ads. That will be free for you and it helps me a litte bit :) ";
+    if (Prompt::question(this, "Do you want to help me?", text) == QMessageBox::Yes)
+        QDesktopServices::openUrl(QUrl(AD_URL));
+}
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {

@@ -1,8 +1,12 @@
 #include "library/MenuBar.h"
 
+#include "app/About.h"
 #include "app/Constants.h"
+#include "app/Options_UI.h"
 #include "app/Prompt.h"
 #include "library/SharedShortcut.h"
+#include "online/Feedback.h"
+#include "online/Updates.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -76,11 +80,26 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
 
 void MenuBar::importDatabase() {}
 
-void MenuBar::showOptions() {}
+void MenuBar::showOptions()
+{
+    // Not waited for: the dialog makes itself modal and deletes itself when it ends.
+    Options_UI* dialog = new Options_UI(this);
+    dialog->show();
+}
 
-void MenuBar::showAbout() {}
+void MenuBar::showAbout()
+{
+    // Not waited for: the dialog makes itself modal and deletes itself when it ends.
+    About* dialog = new About(this);
+    dialog->show();
+}
 
-void MenuBar::showFeedback() {}
+void MenuBar::showFeedback()
+{
+    // The dialog deletes itself when it ends; it must not be touched after exec().
+    Feedback* dialog = new Feedback(this);
+    dialog->exec();
+}
 
 void MenuBar::showTutorials()
 {
@@ -92,4 +111,9 @@ void MenuBar::showTutorials()
         QDesktopServices::openUrl(QUrl(WEBSITE_URL));
 }
 
-void MenuBar::checkUpdates() {}
+void MenuBar::checkUpdates()
+{
+    // The dialog deletes itself once it has handled the answer.
+    Updates* dialog = new Updates(this);
+    dialog->exec();
+}
