@@ -1,10 +1,12 @@
 #include "TestServers.h"
 #include "app/AppPaths.h"
+#include "library/MenuBar.h"
 #include "online/Feedback.h"
 #include "online/FtpUpload.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -194,6 +196,22 @@ private slots:
         dialog->exec();
         QTRY_VERIFY(dialog.isNull());
         QVERIFY(parent.findChildren<Feedback*>().isEmpty());
+    }
+
+    void menuEntryRunsTheDialog()
+    {
+        TestFolder folder(false);
+        MenuBar bar(nullptr);
+        bool shown = false;
+        QTimer::singleShot(0, &bar, [&bar, &shown] {
+            Feedback* dialog = bar.findChild<Feedback*>();
+            shown = dialog && dialog->isModal() && dialog->isVisible();
+            if (dialog)
+                QTest::mouseClick(dialog->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+        });
+        bar.findChild<QAction*>("menuFeedbackAction")->trigger();
+        QVERIFY(shown);
+        QTRY_VERIFY(bar.findChildren<Feedback*>().isEmpty());
     }
 };
 

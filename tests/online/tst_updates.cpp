@@ -1,7 +1,12 @@
 #include "TestServers.h"
+#include "app/Settings.h"
+#include "library/MainWindow.h"
+#include "library/MenuBar.h"
 #include "online/Updates.h"
 #include "support/PromptScript.h"
+#include "support/TestFolder.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPointer>
@@ -18,6 +23,19 @@ public:
     QList<QUrl> opened;
 public slots:
     void open(const QUrl& url) { opened.append(url); }
+};
+
+// Also notes whether the window behind the update dialog had its menu bar yet.
+class StartupPrompts : public PromptScript
+{
+public:
+    bool menuBarExisted = false;
+    QVariant answer(const Prompt::Request& request) override
+    {
+        if (request.title == "No updates available" && request.parent)
+            menuBarExisted = !request.parent->parentWidget()->findChildren<MenuBar*>().isEmpty();
+        return PromptScript::answer(request);
+    }
 };
 
 class TestUpdates : public QObject
@@ -130,6 +148,44 @@ private slots:
         QVERIFY2(prompts.shown.first().text.contains(reason, Qt::CaseInsensitive),
                  qPrintable(prompts.shown.first().text));
         QVERIFY(urls.opened.isEmpty());
+    }
+
+    void startupCheck_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::newRow("automatic check on") << true;
+        QTest::newRow("automatic check off") << false;
+    }
+    void startupCheck()
+    {
+        QFETCH(bool, update);
+        TestFolder folder;
+        writeOptions(folder.root(), update);
+        const QString path = update ? "/startup-on/version.txt" : "/startup-off/version.txt";
+        QVERIFY(TestServers::serve(path, "21.03"));
+        Updates::setEndpointsForTesting(TestServers::url(path), TestServers::url("/downloads/"));
+        StartupPrompts prompts;
+        {
+            MainWindow window;
+            // The check has run to its end inside the constructor, before the menu bar.
+            QCOMPARE(prompts.titles().count("No updates available"), update ? 1 : 0);
+            QVERIFY(!prompts.menuBarExisted);
+            QVERIFY(window.findChildren<Updates*>().isEmpty());
+        }
+        QCOMPARE(TestServers::requestCount(path), update ? 1 : 0);
+    }
+
+    void menuEntry()
+    {
+        QVERIFY(TestServers::serve("/updates/version.txt", "21.04"));
+        UrlCatcher urls;
+        PromptScript prompts;
+        prompts.answer(QMessageBox::Yes);
+        MenuBar bar(nullptr);
+        bar.findChild<QAction*>("menuCheckUpdatesAction")->trigger();
+        QCOMPARE(prompts.titles(), QStringList{"An update is available"});
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl(TestServers::url("/downloads/nkr/"))});
+        QTRY_VERIFY(bar.findChildren<Updates*>().isEmpty());
     }
 };
 
