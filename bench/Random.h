@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// A small seeded generator (splitmix64) whose sequence is the same on every platform and
+// standard library, so that a seed always gives byte-identical benchmark libraries.
+class Random
+{
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+
+    std::uint64_t next();
+    // A number in [0, bound); bound must be positive.
+    int below(int bound);
+    // A number in [low, high].
+    int between(int low, int high) { return low + below(high - low + 1); }
+    // A number in [0, 1).
+    double unit();
+    // True with the given chance (0 to 1).
+    bool chance(double probability) { return unit() < probability; }
+    const QString& pick(const QStringList& list) { return list.at(below(list.size())); }
+    // Eight upper-case hexadecimal digits.
+    QString hex8();
+
+private:
+    std::uint64_t m_state;
+};
