@@ -1,2 +1,6 @@
 list(APPEND NKR_CORE_SOURCES
+    cheats/Cheat_UI.cpp cheats/Cheat_UI.h
+    cheats/CheatToolbar.cpp cheats/CheatToolbar.h
+    cheats/CheatView.cpp cheats/CheatView.h
+    cheats/CheatWindow.cpp cheats/CheatWindow.h
 )

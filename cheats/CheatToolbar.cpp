@@ -1,0 +1,48 @@
+#include "cheats/CheatToolbar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+
+CheatToolbar::CheatToolbar(QWidget* parent) : QToolBar(parent)
+{
+    setObjectName("cheatToolbar");
+    setIconSize(QSize(35, 35));
+
+    m_addAction = new QAction(QIcon(":/icons/add"), "Add a cheat", this);
+    m_addAction->setObjectName("addCheatAction");
+    m_saveAction = new QAction(QIcon(":/icons/save"), "Save & Quit", this);
+    m_saveAction->setObjectName("saveCheatAction");
+    m_sortLabel = new QLabel("Sort by :", this);
+    m_sortBox = new QComboBox(this);
+    m_sortBox->setObjectName("sortBox");
+    // The items go in before the signal is connected, so building the bar reports no
+    // sort change; index 0 is the order the list starts with.
+    m_sortBox->addItem(QIcon(":/icons/a"), "Name (A - Z)");
+    m_sortBox->addItem(QIcon(":/icons/z"), "Name (Z-A)");
+    m_sortBox->addItem(QIcon(":/icons/on"), "Enabled First");
+    m_sortBox->addItem(QIcon(":/icons/off"), "Disabled First");
+    m_searchField = new QLineEdit(this);
+    m_searchField->setObjectName("cheatSearchField");
+    m_searchField->setPlaceholderText("Search for a cheat");
+    m_searchField->setMaximumWidth(350);
+    m_searchField->setFont(QFont("arial", 14, -1, true));
+    m_searchField->setStyleSheet("border-radius:5px; border: 2px solid black;padding:3px;");
+
+    addAction(m_addAction);
+    addAction(m_saveAction);
+    addSeparator();
+    addWidget(m_sortLabel);
+    addWidget(m_sortBox);
+    addSeparator();
+    addWidget(m_searchField);
+
+    connect(m_addAction, &QAction::triggered, this, &CheatToolbar::addCheatClicked);
+    connect(m_saveAction, &QAction::triggered, this, &CheatToolbar::saveCheatClicked);
+    connect(m_sortBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CheatToolbar::sortChanged);
+    connect(m_searchField, &QLineEdit::textChanged, this, &CheatToolbar::searching);
+}

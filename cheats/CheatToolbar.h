@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QToolBar>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// The bar above the cheat list: add, "Save & Quit", the sort box and the search field.
+// It only relays what the user does; the cheat window wires it to the list.
+class CheatToolbar : public QToolBar
+{
+    Q_OBJECT
+
+public:
+    explicit CheatToolbar(QWidget* parent);
+
+signals:
+    void addCheatClicked();
+    void saveCheatClicked();
+    void sortChanged(int sort);
+    void searching(QString text);
+
+private:
+    QAction* m_addAction;
+    QAction* m_saveAction;
+    QLabel* m_sortLabel;
+    QComboBox* m_sortBox;
+    QLineEdit* m_searchField;
+};

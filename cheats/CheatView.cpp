@@ -1,0 +1,217 @@
+#include "cheats/CheatView.h"
+
+#include "app/Prompt.h"
+#include "cheats/Cheat_UI.h"
+#include "db/Database.h"
+#include "files/PnachWriter.h"
+
+#include <QAction>
+#include <QFont>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMenu>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+
+namespace {
+enum Column { IdColumn = 0, CrcColumn = 1, DescColumn = 2, LinesColumn = 3, StateColumn = 4 };
+
+// A filter is raw SQL text and cannot take bound values, so quotes are doubled.
+QString quoted(QString value)
+{
+    return "'" + value.replace('\'', "''") + "'";
+}
+} // namespace
+
+CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_game(game)
+{
+    setObjectName("cheatView");
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setAlternatingRowColors(true);
+    setFont(QFont("Verdana", 12));
+
+    m_saveAction = makeAction("saveCheatsAction", "Save & Quit", ":/icons/save",
+                              QKeySequence(Qt::CTRL + Qt::Key_S));
+    m_addAction = makeAction("addAction", "Add", ":/icons/add", QKeySequence(Qt::CTRL + Qt::Key_N));
+    m_editAction = makeAction("editAction", "Edit", ":/icons/edit", QKeySequence(Qt::Key_F2));
+    m_deleteAction =
+        makeAction("deleteAction", "Delete", ":/icons/del", QKeySequence(Qt::Key_Delete));
+    m_switchAction =
+        makeAction("switchAction", "Enable / Disable", ":/icons/switch", QKeySequence(Qt::Key_Tab));
+    connect(m_saveAction, &QAction::triggered, this, &CheatView::saveCheats);
+    connect(m_addAction, &QAction::triggered, this, &CheatView::addCheat);
+    connect(m_editAction, &QAction::triggered, this, &CheatView::editCheat);
+    connect(m_deleteAction, &QAction::triggered, this, &CheatView::deleteCheat);
+    connect(m_switchAction, &QAction::triggered, this, &CheatView::switchCheats);
+
+    // The connection stays open for the life of the program, so the model can keep
+    // reading rows while the list is shown.
+    m_model = new QSqlTableModel(this, databaseConnection());
+    m_model->setTable("Cheats");
+    m_model->setHeaderData(DescColumn, Qt::Horizontal, "Description");
+    m_model->setHeaderData(StateColumn, Qt::Horizontal, "Enabled?");
+    m_model->setSort(DescColumn, Qt::AscendingOrder);
+    m_model->setFilter("crc=" + quoted(m_game.getCrc()));
+    select();
+    setModel(m_model);
+    hideColumn(IdColumn);
+    hideColumn(CrcColumn);
+    hideColumn(LinesColumn);
+
+    refresh(0);
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName("cheatMenu");
+    addActions({m_saveAction, m_addAction, m_editAction, m_deleteAction, m_switchAction});
+
+    connect(this, &QWidget::customContextMenuRequested, this, &CheatView::addContextualMenu);
+    connect(this, &QAbstractItemView::doubleClicked, this, &CheatView::doubleClick);
+}
+
+QAction* CheatView::makeAction(const QString& name, const QString& text, const QString& icon,
+                               const QKeySequence& shortcut)
+{
+    QAction* action = new QAction(QIcon(icon), text, this);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+// The SQLite driver hands rows over in batches; a game with many cheats must show
+// all of them, not just the first batch.
+void CheatView::select()
+{
+    m_model->select();
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+}
+
+void CheatView::find(QString text)
+{
+    // "%" and "_" keep their LIKE meaning; a quote is searched for as typed.
+    m_model->setFilter("desc LIKE " + quoted("%" + text + "%") +
+                       " AND crc=" + quoted(m_game.getCrc()));
+    select();
+    refresh(m_sortMode);
+}
+
+void CheatView::refresh(int sort)
+{
+    m_sortMode = sort;
+    switch (sort) {
+    case 1:
+        m_model->setSort(DescColumn, Qt::DescendingOrder);
+        break;
+    case 2:
+        m_model->setSort(StateColumn, Qt::DescendingOrder);
+        break;
+    case 3:
+        m_model->setSort(StateColumn, Qt::AscendingOrder);
+        break;
+    default:
+        m_model->setSort(DescColumn, Qt::AscendingOrder);
+        break;
+    }
+    select();
+    resizeColumnsToContents();
+    setColumnWidth(DescColumn, columnWidth(DescColumn) + 20);
+    setColumnWidth(StateColumn, columnWidth(StateColumn) + 20);
+    hideColumn(IdColumn);
+    hideColumn(CrcColumn);
+    hideColumn(LinesColumn);
+}
+
+void CheatView::addCheat()
+{
+    Cheat_UI* dialog = new Cheat_UI(this, m_game);
+    dialog->exec();
+    delete dialog;
+    refresh(m_sortMode);
+}
+
+void CheatView::editCheat()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const QSqlRecord row = m_model->record(current.row());
+    const Cheat cheat(row.value(IdColumn).toUInt(), row.value(CrcColumn).toString(),
+                      row.value(DescColumn).toString(), row.value(LinesColumn).toString(),
+                      !row.value(StateColumn).toString().isEmpty());
+    Cheat_UI* dialog = new Cheat_UI(this, m_game, cheat);
+    dialog->exec();
+    delete dialog;
+    refresh(m_sortMode);
+}
+
+// Read before anything is changed: a reload renumbers the rows.
+QList<std::uint32_t> CheatView::selectedIds() const
+{
+    QList<std::uint32_t> ids;
+    const QModelIndexList rows = selectionModel()->selectedRows(IdColumn);
+    for (const QModelIndex& row : rows)
+        ids.append(m_model->data(row).toUInt());
+    return ids;
+}
+
+void CheatView::deleteCheat()
+{
+    if (!currentIndex().isValid())
+        return;
+    if (Prompt::question(this, "Need Confirmation", "Do you really want to delete the cheat(s)",
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const QList<std::uint32_t> ids = selectedIds();
+    for (std::uint32_t id : ids)
+        dbDeleteCheat(id);
+    refresh(m_sortMode);
+}
+
+void CheatView::switchCheats()
+{
+    if (!currentIndex().isValid())
+        return;
+    // Each cheat flips on its own: a mixed selection stays mixed, the other way round.
+    const QList<std::uint32_t> ids = selectedIds();
+    for (std::uint32_t id : ids)
+        dbToggleCheat(id);
+    refresh(m_sortMode);
+}
+
+void CheatView::doubleClick(QModelIndex index)
+{
+    if (index.isValid())
+        switchCheats();
+}
+
+void CheatView::saveCheats()
+{
+    const PnachWriteResult result = writePnachFile(m_game);
+    if (!result.ok) {
+        // The window stays open: nothing is lost, and the user can fix the folder in
+        // the settings and press "Save & Quit" again.
+        Prompt::critical(this, "An error has occurred",
+                         "Cannot write the cheat file " + result.path + "\n" + result.error,
+                         QMessageBox::Ok);
+        return;
+    }
+    emit done();
+}
+
+void CheatView::addContextualMenu(QPoint point)
+{
+    const int selected = selectionModel()->selectedRows().count();
+    m_menu->clear();
+    m_menu->addAction(m_saveAction);
+    if (selected > 0)
+        m_menu->addAction(m_switchAction);
+    m_menu->addAction(m_addAction);
+    if (selected == 1)
+        m_menu->addAction(m_editAction);
+    if (selected > 0)
+        m_menu->addAction(m_deleteAction);
+    m_menu->popup(viewport()->mapToGlobal(point));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "db/Game.h"
+
+#include <QModelIndex>
+#include <QTableView>
+#include <cstdint>
+
+class QAction;
+class QMenu;
+class QSqlTableModel;
+
+// The table of one game's cheats inside the cheat window. It carries out every action
+// on cheats: add, edit, enable/disable, delete, and "Save & Quit", which writes the
+// game's cheat file for PCSX2.
+class CheatView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    CheatView(QWidget* parent, const Game& game);
+
+signals:
+    // The cheat file was written; the window may close.
+    void done();
+
+public slots:
+    void find(QString text);
+    void refresh(int sort);
+    void addCheat();
+    void editCheat();
+    void deleteCheat();
+    void saveCheats();
+    void switchCheats();
+    void doubleClick(QModelIndex index);
+
+private slots:
+    void addContextualMenu(QPoint point);
+
+private:
+    QAction* makeAction(const QString& name, const QString& text, const QString& icon,
+                        const QKeySequence& shortcut);
+    QList<std::uint32_t> selectedIds() const;
+    void select();
+
+    QSqlTableModel* m_model;
+    QMenu* m_menu;
+    QAction* m_saveAction;
+    QAction* m_addAction;
+    QAction* m_editAction;
+    QAction* m_deleteAction;
+    QAction* m_switchAction;
+    Game m_game;
+    int m_sortMode = 0;
+};

@@ -1,0 +1,42 @@
+#include "cheats/CheatWindow.h"
+
+#include "app/Settings.h"
+#include "cheats/CheatToolbar.h"
+#include "cheats/CheatView.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QVBoxLayout>
+
+CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
+{
+    setObjectName("cheatWindow");
+    setWindowFlag(Qt::Dialog);
+    setModal(true);
+    setWindowTitle("Cheats of " + game.getName() + " [" + game.getCrc() + "]");
+    setWindowIcon(QIcon(":/icons/manage"));
+    resize(readResolution(1).toWindowSize());
+
+    m_toolbar = new CheatToolbar(this);
+    m_view = new CheatView(this, game);
+    m_view->setFocus();
+
+    connect(m_toolbar, &CheatToolbar::addCheatClicked, m_view, &CheatView::addCheat);
+    connect(m_toolbar, &CheatToolbar::sortChanged, m_view, &CheatView::refresh);
+    connect(m_toolbar, &CheatToolbar::searching, m_view, &CheatView::find);
+    connect(m_toolbar, &CheatToolbar::saveCheatClicked, m_view, &CheatView::saveCheats);
+    connect(m_view, &CheatView::done, this, &QWidget::hide);
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->addWidget(m_toolbar);
+    m_layout->addWidget(m_view);
+}
+
+// Only a real close (title-bar button, system close command) stores the size; leaving
+// through "Save & Quit" or Escape only hides the window and sends no close event.
+void CheatWindow::closeEvent(QCloseEvent* event)
+{
+    if (event->type() == QEvent::Close)
+        writeResolution(1, Resolution::fromSize(size()));
+    event->accept();
+}

@@ -1,0 +1,133 @@
+#include "cheats/Cheat_UI.h"
+
+#include "app/Prompt.h"
+#include "db/Database.h"
+
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+const char* const codeHelp = "Only hexadecimal codes are accepted. (i.e. not action replay or "
+                             "codebreaker)\n"
+                             "\n"
+                             "For example:\n"
+                             "20B31721 24020002\n"
+                             "21F3129A 0000FFFF";
+} // namespace
+
+Cheat_UI::Cheat_UI(QWidget* parent, const Game& game) : QDialog(parent), m_game(game)
+{
+    buildForm();
+    setWindowTitle("NKR - Add a cheat for " + game.getName());
+    m_actionButton->setText("Add");
+    connect(m_actionButton, &QPushButton::clicked, this, &Cheat_UI::addCheat);
+}
+
+Cheat_UI::Cheat_UI(QWidget* parent, const Game& game, const Cheat& cheat)
+    : QDialog(parent), m_id(cheat.getId()), m_game(game)
+{
+    buildForm();
+    setWindowTitle("NKR - Edit a cheat of " + game.getName());
+    m_actionButton->setText("Edit");
+    m_titleField->setText(cheat.getDesc());
+    m_codeBox->setPlainText(cheat.getLines());
+    if (cheat.getState())
+        m_activeButton->setChecked(true);
+    connect(m_actionButton, &QPushButton::clicked, this, &Cheat_UI::editCheat);
+}
+
+void Cheat_UI::buildForm()
+{
+    setObjectName("cheatDialog");
+    setWindowFlag(Qt::Dialog);
+    setModal(true);
+    setFont(QFont("Geogia", 12));
+    setWindowIcon(QIcon(":/icons/game"));
+
+    m_stateGroup = new QGroupBox("State", this);
+    m_titleLabel = new QLabel("Title", this);
+    m_codeLabel = new QLabel("Code lines", this);
+    m_titleField = new QLineEdit(this);
+    m_titleField->setObjectName("titleField");
+    m_titleField->setMaxLength(256);
+    m_titleField->setPlaceholderText("e.g: Unlimited money ");
+    m_activeButton = new QRadioButton("Active", m_stateGroup);
+    m_activeButton->setObjectName("activeButton");
+    m_inactiveButton = new QRadioButton("Inactive", m_stateGroup);
+    m_inactiveButton->setObjectName("inactiveButton");
+    m_inactiveButton->setChecked(true);
+    m_codeBox = new QTextEdit(this);
+    m_codeBox->setObjectName("codeBox");
+    m_codeBox->setAcceptRichText(false);
+    m_codeBox->setPlaceholderText(codeHelp);
+    m_actionButton = new QPushButton(this);
+    m_actionButton->setObjectName("actionButton");
+    m_actionButton->setCursor(Qt::PointingHandCursor);
+    m_cancelButton = new QPushButton(QIcon(":/icons/ko"), "Cancel", this);
+    m_cancelButton->setObjectName("cancelButton");
+    m_cancelButton->setCursor(Qt::PointingHandCursor);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::hide);
+
+    m_stateLayout = new QVBoxLayout;
+    m_stateLayout->addWidget(m_activeButton);
+    m_stateLayout->addWidget(m_inactiveButton);
+    m_stateGroup->setLayout(m_stateLayout);
+
+    m_leftColumn = new QVBoxLayout;
+    m_leftColumn->addWidget(m_titleLabel);
+    m_leftColumn->addWidget(m_titleField);
+    m_leftColumn->addWidget(m_stateGroup);
+    m_leftColumn->addWidget(m_actionButton);
+    m_leftColumn->addWidget(m_cancelButton);
+    m_rightColumn = new QVBoxLayout;
+    m_rightColumn->addWidget(m_codeLabel);
+    m_rightColumn->addWidget(m_codeBox);
+    m_mainLayout = new QHBoxLayout(this);
+    m_mainLayout->addLayout(m_leftColumn);
+    m_mainLayout->addLayout(m_rightColumn);
+}
+
+// Everything is taken exactly as typed: the code lines are checked by nobody, and the
+// cheat file later cuts each line into its first and last eight characters.
+Cheat Cheat_UI::readForm() const
+{
+    return Cheat(0, QString(), m_titleField->text(), m_codeBox->toPlainText(),
+                 m_activeButton->isChecked());
+}
+
+void Cheat_UI::addCheat()
+{
+    Cheat cheat = readForm();
+    cheat.setCrc(m_game.getCrc());
+    if (!dbInsertCheat(cheat)) {
+        Prompt::warning(this, "Fail",
+                        "Cannot add the cheat. This is not supposed to happen. Restart the "
+                        "program and try again",
+                        QMessageBox::Ok);
+        return;
+    }
+    Prompt::information(this, "Cheat added", "The cheat has been added", QMessageBox::Ok);
+    accept();
+}
+
+void Cheat_UI::editCheat()
+{
+    // The update keeps the cheat's own id and game whatever the record holds.
+    if (!dbUpdateCheat(m_id, readForm())) {
+        Prompt::warning(this, "Fail",
+                        "Cannot edit the cheat. This is not supposed to happen. Restart the "
+                        "program and try again",
+                        QMessageBox::Ok);
+        return;
+    }
+    Prompt::information(this, "Cheat edited", "The cheat has been edited", QMessageBox::Ok);
+    accept();
+}

@@ -1,0 +1,184 @@
+#include "cheats/Cheat_UI.h"
+#include "db/Database.h"
+#include "support/PromptScript.h"
+#include "support/TestFolder.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+const Game game("It's Example", "ADF1240C");
+
+template <typename T> T* child(QWidget* dialog, const char* name)
+{
+    T* widget = dialog->findChild<T*>(name);
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+// The stored cheats of the test game, as "desc|lines|state" in id order.
+QStringList storedCheats()
+{
+    QStringList rows;
+    QSqlQuery query(databaseConnection());
+    query.exec("SELECT desc, lines, state, crc FROM Cheats ORDER BY id");
+    while (query.next())
+        rows << query.value(0).toString() + "|" + query.value(1).toString() + "|" +
+                    query.value(2).toString() + "|" + query.value(3).toString();
+    return rows;
+}
+} // namespace
+
+class TestCheatUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addFormStartsEmptyAndStoresWhatIsThere()
+    {
+        TestFolder folder;
+        PromptScript prompts;
+        Cheat_UI dialog(nullptr, game);
+        QCOMPARE(dialog.windowTitle(), QString("NKR - Add a cheat for It's Example"));
+        QVERIFY(dialog.isModal());
+        auto* title = child<QLineEdit>(&dialog, "titleField");
+        auto* code = child<QTextEdit>(&dialog, "codeBox");
+        QCOMPARE(title->text(), QString());
+        QCOMPARE(title->placeholderText(), QString("e.g: Unlimited money "));
+        QCOMPARE(code->toPlainText(), QString());
+        QCOMPARE(code->placeholderText(),
+                 QString("Only hexadecimal codes are accepted. (i.e. not action replay or "
+                         "codebreaker)\n\nFor example:\n20B31721 24020002\n21F3129A 0000FFFF"));
+        QVERIFY(child<QRadioButton>(&dialog, "inactiveButton")->isChecked());
+        QVERIFY(!child<QRadioButton>(&dialog, "activeButton")->isChecked());
+        QCOMPARE(child<QPushButton>(&dialog, "actionButton")->text(), QString("Add"));
+
+        dialog.show();
+        QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
+        QCOMPARE(storedCheats(), QStringList{"|||ADF1240C"});
+        QCOMPARE(prompts.titles(), QStringList{"Cheat added"});
+        QCOMPARE(prompts.last(Prompt::Information).text, QString("The cheat has been added"));
+        QCOMPARE(prompts.last(Prompt::Information).parent, &dialog);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void fieldsAreStoredExactlyAsTyped()
+    {
+        TestFolder folder;
+        PromptScript prompts;
+        Cheat_UI dialog(nullptr, game);
+        dialog.show();
+        auto* title = child<QLineEdit>(&dialog, "titleField");
+        QTest::keyClicks(title, QString(300, 'a'));
+        QCOMPARE(title->text().size(), 256);
+        title->clear();
+        QTest::keyClicks(title, "It's \"max\" HP ");
+        auto* code = child<QTextEdit>(&dialog, "codeBox");
+        // Pasted rich text arrives without its formatting.
+        auto* mime = new QMimeData;
+        mime->setHtml("<b>2030a4b0</b> 0000000a <br>ABC\n");
+        mime->setText("2030a4b0 0000000a \nABC\n");
+        QApplication::clipboard()->setMimeData(mime);
+        code->setFocus();
+        code->paste();
+        QVERIFY(!code->toHtml().contains("font-weight:600"));
+        QTest::mouseClick(child<QRadioButton>(&dialog, "activeButton"), Qt::LeftButton);
+        const QString lines = code->toPlainText();
+        QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
+        QCOMPARE(storedCheats(), QStringList{"It's \"max\" HP |" + lines + "|x|ADF1240C"});
+        QVERIFY(lines.startsWith("2030a4b0 0000000a "));
+    }
+
+    void editFormShowsTheCheatAndKeepsItsGame_data()
+    {
+        QTest::addColumn<QString>("storedState");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("enabled") << "x" << true;
+        QTest::newRow("disabled") << "" << false;
+        QTest::newRow("other text") << "1" << true;
+    }
+    void editFormShowsTheCheatAndKeepsItsGame()
+    {
+        QFETCH(QString, storedState);
+        QFETCH(bool, active);
+        TestFolder folder;
+        PromptScript prompts;
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max HP", "20B31721 24020002", false)));
+        QSqlQuery(databaseConnection()).exec("UPDATE Cheats SET state='" + storedState + "'");
+        // As the list builds it: enabled when the stored text is not empty.
+        const Cheat cheat(1, "ADF1240C", "Max HP", "20B31721 24020002", !storedState.isEmpty());
+        Cheat_UI dialog(nullptr, game, cheat);
+        QCOMPARE(dialog.windowTitle(), QString("NKR - Edit a cheat of It's Example"));
+        QCOMPARE(child<QLineEdit>(&dialog, "titleField")->text(), QString("Max HP"));
+        QCOMPARE(child<QTextEdit>(&dialog, "codeBox")->toPlainText(), QString("20B31721 24020002"));
+        QCOMPARE(child<QRadioButton>(&dialog, "activeButton")->isChecked(), active);
+        QCOMPARE(child<QPushButton>(&dialog, "actionButton")->text(), QString("Edit"));
+
+        dialog.show();
+        child<QLineEdit>(&dialog, "titleField")->setText("Max HP'");
+        QTest::mouseClick(child<QRadioButton>(&dialog, "activeButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
+        QCOMPARE(storedCheats(), QStringList{"Max HP'|20B31721 24020002|x|ADF1240C"});
+        QCOMPARE(prompts.titles(), QStringList{"Cheat edited"});
+        QCOMPARE(prompts.last(Prompt::Information).text, QString("The cheat has been edited"));
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void cancelStoresNothing()
+    {
+        TestFolder folder;
+        PromptScript prompts;
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max HP", "1", false)));
+        Cheat_UI dialog(nullptr, game, Cheat(1, "ADF1240C", "Max HP", "1", false));
+        QTimer::singleShot(0, [&] {
+            child<QLineEdit>(&dialog, "titleField")->setText("changed");
+            child<QTextEdit>(&dialog, "codeBox")->setPlainText("2");
+            QTest::mouseClick(child<QPushButton>(&dialog, "cancelButton"), Qt::LeftButton);
+        });
+        dialog.exec();
+        QCOMPARE(storedCheats(), QStringList{"Max HP|1||ADF1240C"});
+        QVERIFY(prompts.shown.isEmpty());
+    }
+
+    void failedStoreKeepsTheDialogOpen_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("add") << false
+                             << "Cannot add the cheat. This is not supposed to happen. Restart "
+                                "the program and try again";
+        QTest::newRow("edit") << true
+                              << "Cannot edit the cheat. This is not supposed to happen. "
+                                 "Restart the program and try again";
+    }
+    void failedStoreKeepsTheDialogOpen()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, text);
+        TestFolder folder;
+        PromptScript prompts;
+        QVERIFY(QSqlQuery(databaseConnection()).exec("DROP TABLE Cheats"));
+        Cheat_UI dialog(nullptr, game, Cheat(1, "ADF1240C", "t", "1", false));
+        Cheat_UI addDialog(nullptr, game);
+        Cheat_UI& shown = edit ? dialog : addDialog;
+        shown.show();
+        child<QLineEdit>(&shown, "titleField")->setText("typed");
+        QTest::mouseClick(child<QPushButton>(&shown, "actionButton"), Qt::LeftButton);
+        QCOMPARE(prompts.titles(), QStringList{"Fail"});
+        QCOMPARE(prompts.last(Prompt::Warning).text, text);
+        QCOMPARE(prompts.last(Prompt::Warning).parent, &shown);
+        QVERIFY(shown.isVisible());
+        QCOMPARE(child<QLineEdit>(&shown, "titleField")->text(), QString("typed"));
+    }
+};
+
+QTEST_MAIN(TestCheatUi)
+#include "tst_cheat_ui.moc"

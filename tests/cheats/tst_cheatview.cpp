@@ -1,0 +1,299 @@
+#include "cheats/CheatView.h"
+#include "db/Database.h"
+#include "support/PromptScript.h"
+#include "support/TestFolder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+const Game game("Example", "ADF1240C");
+
+QString cell(const CheatView& view, int row, int column)
+{
+    return view.model()->index(row, column).data().toString();
+}
+
+// What the list shows, top to bottom, as "title:state".
+QStringList shown(const CheatView& view)
+{
+    QStringList rows;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        rows << cell(view, row, 2) + ":" + cell(view, row, 4);
+    return rows;
+}
+
+void insert(const QString& desc, bool enabled, const QString& crc = game.getCrc())
+{
+    QVERIFY(dbInsertCheat(Cheat(0, crc, desc, "20B31721 24020002", enabled)));
+}
+
+int rowOf(const CheatView& view, const QString& desc)
+{
+    for (int row = 0; row < view.model()->rowCount(); ++row) {
+        if (cell(view, row, 2) == desc)
+            return row;
+    }
+    return -1;
+}
+
+// Clicks a row as the user does; Ctrl adds it to the selection.
+void clickRow(CheatView& view, const QString& desc, Qt::KeyboardModifiers modifiers = {})
+{
+    const QRect rect = view.visualRect(view.model()->index(rowOf(view, desc), 2));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+// The context menu entries offered for the current selection.
+QStringList menuEntries(CheatView& view)
+{
+    emit view.customContextMenuRequested(QPoint(5, 5));
+    QMenu* menu = view.findChild<QMenu*>("cheatMenu");
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries << action->text();
+    menu->hide();
+    return entries;
+}
+
+struct ShownView
+{
+    QWidget window;
+    CheatView* view;
+    ShownView() : view(new CheatView(&window, game))
+    {
+        view->resize(600, 400);
+        window.resize(600, 400);
+        window.show();
+        window.activateWindow();
+        view->setFocus();
+    }
+};
+} // namespace
+
+class TestCheatView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheGamesCheatsWithTitleAndStoredState()
+    {
+        TestFolder folder;
+        insert("Max HP", true);
+        insert("Other game", true, "OTHERCRC");
+        insert("Quoted", false, "AD'F");
+        QSqlQuery(databaseConnection())
+            .exec("INSERT INTO Cheats VALUES(null,'ADF1240C','Odd','1','1')");
+        CheatView view(nullptr, game);
+        QCOMPARE(shown(view), (QStringList{"Max HP:x", "Odd:1"}));
+        QCOMPARE(view.model()->headerData(2, Qt::Horizontal).toString(), QString("Description"));
+        QCOMPARE(view.model()->headerData(4, Qt::Horizontal).toString(), QString("Enabled?"));
+        QVERIFY(view.isColumnHidden(0) && view.isColumnHidden(1) && view.isColumnHidden(3));
+        QVERIFY(!view.isColumnHidden(2) && !view.isColumnHidden(4));
+        QVERIFY(!view.isSortingEnabled());
+        QCOMPARE(view.editTriggers(), QAbstractItemView::NoEditTriggers);
+
+        // A crc with a quote selects its own cheats and nothing else.
+        CheatView quoted(nullptr, Game("Q", "AD'F"));
+        QCOMPARE(shown(quoted), QStringList{"Quoted:"});
+    }
+
+    void sortsByTheDatabase_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("name A-Z") << 0 << QStringList{"Zeta:", "alpha:x", "beta:", "gamma:x"};
+        QTest::newRow("name Z-A") << 1 << QStringList{"gamma:x", "beta:", "alpha:x", "Zeta:"};
+        QTest::newRow("enabled first") << 2 << QStringList{"alpha:x", "gamma:x", "Zeta:", "beta:"};
+        QTest::newRow("disabled first") << 3 << QStringList{"Zeta:", "beta:", "alpha:x", "gamma:x"};
+    }
+    void sortsByTheDatabase()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, expected);
+        TestFolder folder;
+        insert("alpha", true);
+        insert("Zeta", false);
+        insert("gamma", true);
+        insert("beta", false);
+        CheatView view(nullptr, game);
+        view.refresh(mode);
+        QStringList rows = shown(view);
+        if (mode >= 2) {
+            // Rows of equal state come in the database's order: compare groups only.
+            QStringList first = rows.mid(0, 2), last = rows.mid(2);
+            first.sort();
+            last.sort();
+            rows = first + last;
+        }
+        QCOMPARE(rows, expected);
+    }
+
+    void searchFiltersTheTitlesAndKeepsTheSort()
+    {
+        TestFolder folder;
+        insert("Max HP", true);
+        insert("MAX money", false);
+        insert("Don't die", false);
+        insert("max ammo", true);
+        insert("Max HP", true, "OTHERCRC");
+        CheatView view(nullptr, game);
+        view.refresh(3);
+        view.find("max");
+        QStringList rows = shown(view);
+        QCOMPARE(rows.takeFirst(), QString("MAX money:"));
+        rows.sort();
+        QCOMPARE(rows, (QStringList{"Max HP:x", "max ammo:x"}));
+        view.refresh(1);
+        QCOMPARE(shown(view), (QStringList{"max ammo:x", "Max HP:x", "MAX money:"}));
+        view.find("n't");
+        QCOMPARE(shown(view), QStringList{"Don't die:"});
+        view.find("'");
+        QCOMPARE(shown(view), QStringList{"Don't die:"});
+        view.find("");
+        QCOMPARE(view.model()->rowCount(), 4);
+    }
+
+    void showsEveryCheatOfALargeGame()
+    {
+        TestFolder folder;
+        QSqlDatabase db = databaseConnection();
+        QVERIFY(db.transaction());
+        for (int i = 0; i < 700; ++i)
+            insert(QString("cheat %1").arg(i, 4, 10, QChar('0')), i % 2 == 0);
+        QVERIFY(db.commit());
+        CheatView view(nullptr, game);
+        QCOMPARE(view.model()->rowCount(), 700);
+        view.refresh(1);
+        QCOMPARE(view.model()->rowCount(), 700);
+        QCOMPARE(cell(view, 699, 2), QString("cheat 0000"));
+        view.find("cheat 0");
+        QCOMPARE(view.model()->rowCount(), 700);
+    }
+
+    void contextMenuFollowsTheSelection()
+    {
+        TestFolder folder;
+        insert("a", false);
+        insert("b", false);
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
+        QCOMPARE(menuEntries(view), (QStringList{"Save & Quit", "Add"}));
+        clickRow(view, "a");
+        QCOMPARE(menuEntries(view),
+                 (QStringList{"Save & Quit", "Enable / Disable", "Add", "Edit", "Delete"}));
+        clickRow(view, "b", Qt::ControlModifier);
+        QCOMPARE(menuEntries(view),
+                 (QStringList{"Save & Quit", "Enable / Disable", "Add", "Delete"}));
+    }
+
+    void tabFlipsEachSelectedCheatOnItsOwn()
+    {
+        TestFolder folder;
+        insert("a", true);
+        insert("b", false);
+        insert("c", true);
+        insert("d", false);
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
+        clickRow(view, "a");
+        clickRow(view, "b", Qt::ControlModifier);
+        clickRow(view, "c", Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_Tab);
+        QCOMPARE(shown(view), (QStringList{"a:", "b:x", "c:", "d:"}));
+        // A double-click flips the row it hits.
+        const QRect rect = view.visualRect(view.model()->index(rowOf(view, "d"), 2));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(shown(view), (QStringList{"a:", "b:x", "c:", "d:x"}));
+        // Without a current row nothing happens.
+        view.setCurrentIndex(QModelIndex());
+        view.switchCheats();
+        QCOMPARE(shown(view), (QStringList{"a:", "b:x", "c:", "d:x"}));
+    }
+
+    void deleteAsksOnceForAllSelectedRows()
+    {
+        TestFolder folder;
+        insert("a", true);
+        insert("b", false);
+        insert("c", true);
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
+        clickRow(view, "a");
+        clickRow(view, "c", Qt::ControlModifier);
+        {
+            PromptScript prompts;
+            prompts.answer(QMessageBox::No);
+            QTest::keyClick(&view, Qt::Key_Delete);
+            QCOMPARE(prompts.titles(), QStringList{"Need Confirmation"});
+            QCOMPARE(prompts.shown.first().text,
+                     QString("Do you really want to delete the cheat(s)"));
+            QCOMPARE(prompts.shown.first().buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(shown(view).size(), 3);
+        }
+        {
+            PromptScript prompts;
+            prompts.answer(QMessageBox::Yes);
+            QTest::keyClick(&view, Qt::Key_Delete);
+            QCOMPARE(prompts.shown.size(), 1);
+            QCOMPARE(shown(view), QStringList{"b:"});
+        }
+    }
+
+    void addReloadsAlsoWhenCancelled()
+    {
+        TestFolder folder;
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QString("NKR - Add a cheat for Example"));
+            // Someone else stores a cheat meanwhile; the list shows it after the dialog.
+            insert("stored elsewhere", false);
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>("cancelButton"), Qt::LeftButton);
+            driven = true;
+        });
+        QTest::keyClick(&view, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(driven);
+        QCOMPARE(shown(view), QStringList{"stored elsewhere:"});
+        QVERIFY(view.findChildren<QDialog*>().isEmpty());
+    }
+
+    void editOpensTheCurrentRow()
+    {
+        TestFolder folder;
+        PromptScript prompts;
+        insert("a", false);
+        insert("b", false);
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
+        clickRow(view, "b");
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            QCOMPARE(dialog->findChild<QLineEdit*>("titleField")->text(), QString("b"));
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>("activeButton"), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>("actionButton"), Qt::LeftButton);
+        });
+        QTest::keyClick(&view, Qt::Key_F2);
+        QCOMPARE(shown(view), (QStringList{"a:", "b:x"}));
+        QCOMPARE(prompts.titles(), QStringList{"Cheat edited"});
+        QVERIFY(view.findChildren<QDialog*>().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCheatView)
+#include "tst_cheatview.moc"
