@@ -2,14 +2,17 @@
 #include "app/Constants.h"
 #include "app/Options_UI.h"
 #include "app/Settings.h"
+#include "library/MainWindow.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTextEdit>
@@ -209,6 +212,44 @@ private slots:
         QTest::keyClick(history, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
         delete dialog;
+    }
+
+    // The menu entries and the tool bar button open their dialog on the menu bar,
+    // without waiting for it.
+    void entriesOpenTheirDialog_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("menu Settings") << "menuSettingsAction"
+                                       << "Settings";
+        QTest::newRow("tool bar Settings") << "toolSettingsAction"
+                                           << "Settings";
+        QTest::newRow("menu About NKR") << "menuAboutAction"
+                                        << "About NKR";
+    }
+
+    void entriesOpenTheirDialog()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, title);
+
+        TestFolder folder;
+        folder.setCheatsFolder("/games/cheats");
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* menuBar = window.findChild<QMenuBar*>("menuBar");
+        window.findChild<QAction*>(action)->trigger();
+
+        const QList<QDialog*> dialogs = menuBar->findChildren<QDialog*>();
+        QCOMPARE(dialogs.size(), 1);
+        QPointer<QDialog> dialog(dialogs.first());
+        QCOMPARE(dialog->windowTitle(), title);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), dialog.data());
+        dialog->close();
+        QTRY_VERIFY(dialog.isNull());
     }
 };
 
