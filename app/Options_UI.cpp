@@ -1,5 +1,6 @@
 #include "app/Options_UI.h"
 
+#include "app/AppPaths.h"
 #include "app/Prompt.h"
 #include "app/Settings.h"
 
@@ -68,6 +69,17 @@ void Options_UI::changeDir()
 
 void Options_UI::save()
 {
-    writeOptions(m_path->text(), m_update->isChecked());
+    const QString path = m_path->text();
+    const bool update = m_update->isChecked();
+    writeOptions(path, update);
+    // The settings layer reports nothing, so read the values back: closing as if saved
+    // after a failed write would silently drop the user's choice.
+    if (readPath() != path || readUpdate() != update) {
+        Prompt::warning(this, "Fail",
+                        "The settings could not be saved in\n" +
+                            AppPaths::path("/config/options.ini") +
+                            "\nCheck that this folder can be written to, then try again.");
+        return;
+    }
     deleteLater();
 }

@@ -1,4 +1,5 @@
 #include "app/About.h"
+#include "app/AppPaths.h"
 #include "app/Constants.h"
 #include "app/Options_UI.h"
 #include "app/Settings.h"
@@ -128,10 +129,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
 
         PromptScript script;
-        script.answer(QString("/new/PCSX2 nightly/cheats"));
+        script.answer(QString("/new/PCSX2, nightly;\u00e9/cheats"));
         QTest::mouseClick(dialog->findChild<QPushButton*>("folderButton"), Qt::LeftButton);
         QCOMPARE(dialog->findChild<QLineEdit*>("pathEdit")->text(),
-                 QString("/new/PCSX2 nightly/cheats"));
+                 QString("/new/PCSX2, nightly;\u00e9/cheats"));
         dialog->findChild<QCheckBox*>("updateCheck")->click();
         // Choosing a folder alone writes nothing.
         QCOMPARE(TestFolder::readFile(folder.path("/config/options.ini")), before);
@@ -147,11 +148,36 @@ private slots:
         QTRY_VERIFY(alive.isNull());
 
         if (writes) {
-            QCOMPARE(readPath(), QString("/new/PCSX2 nightly/cheats"));
+            QCOMPARE(readPath(), QString("/new/PCSX2, nightly;\u00e9/cheats"));
             QCOMPARE(optionsValue(folder, "Options/update"), QString("0"));
         } else {
             QCOMPARE(TestFolder::readFile(folder.path("/config/options.ini")), before);
         }
+    }
+
+    void failedSaveKeepsDialogOpenAndSays()
+    {
+        // A file where the "config" folder should be: options.ini cannot be written.
+        QTemporaryDir root;
+        AppPaths::setRootForTesting(root.path());
+        QVERIFY(TestFolder::writeFile(root.path() + "/config", "not a folder"));
+        QWidget parent;
+        auto* dialog = new Options_UI(&parent);
+        QPointer<Options_UI> alive(dialog);
+        dialog->show();
+
+        PromptScript script;
+        script.answer(QString("/games/pcsx2/cheats"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("folderButton"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("validateButton"), Qt::LeftButton);
+        QCOMPARE(script.count(Prompt::Warning), 1);
+        QCOMPARE(script.last(Prompt::Warning).title, QString("Fail"));
+        QVERIFY(script.last(Prompt::Warning).text.contains(root.path() + "/config/options.ini"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alive.isNull());
+        QCOMPARE(dialog->findChild<QLineEdit*>("pathEdit")->text(), QString("/games/pcsx2/cheats"));
+        AppPaths::setRootForTesting(QString());
+        delete dialog;
     }
 
     void aboutShowsVersionAndLinks()
