@@ -1,0 +1,437 @@
+#include "ModalHandler.h"
+#include "db/Database.h"
+#include "library/GameView.h"
+#include "library/Game_UI.h"
+#include "library/MainWindow.h"
+#include "library/StatusBar.h"
+#include "support/PromptScript.h"
+#include "support/TestFolder.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlTableModel>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// A main window over a fresh application folder holding the given games.
+struct Library
+{
+    explicit Library(const QList<Game>& games = {})
+    {
+        folder.setCheatsFolder("C:/PCSX2/cheats");
+        QSqlDatabase db = databaseConnection();
+        db.transaction();
+        for (const Game& game : games)
+            dbInsertGame(game);
+        db.commit();
+        PromptScript quiet; // whatever the start shows is answered with No
+        window = std::make_unique<MainWindow>();
+        view = window->findChild<GameView*>("gameView");
+        search = window->findChild<QLineEdit*>("searchField");
+        status = window->findChild<StatusBar*>("statusBar");
+    }
+
+    QStringList names() const
+    {
+        QStringList list;
+        QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            list << model->index(row, 0).data().toString();
+        return list;
+    }
+
+    void select(const QList<int>& rows) const
+    {
+        view->selectionModel()->clear();
+        for (int row : rows)
+            view->selectionModel()->select(view->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!rows.isEmpty())
+            view->selectionModel()->setCurrentIndex(view->model()->index(rows.first(), 0),
+                                                    QItemSelectionModel::NoUpdate);
+    }
+
+    QAction* action(const char* name) const { return view->findChild<QAction*>(name); }
+
+    QStringList contextMenu() const
+    {
+        emit view->customContextMenuRequested(QPoint(2, 2));
+        QMenu* menu = view->findChild<QMenu*>("gameContextMenu");
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts << action->text();
+        menu->hide();
+        return texts;
+    }
+
+    void showActive() const
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    TestFolder folder;
+    std::unique_ptr<MainWindow> window;
+    GameView* view = nullptr;
+    QLineEdit* search = nullptr;
+    StatusBar* status = nullptr;
+};
+
+QList<Game> numbered(int count)
+{
+    QList<Game> games;
+    for (int i = 0; i < count; ++i)
+        games << Game(QString("Game %1").arg(i, 5, 10, QChar('0')),
+                      QString("%1").arg(i, 8, 16, QChar('0')).toUpper());
+    return games;
+}
+
+int count(const QString& statement)
+{
+    QSqlQuery query(databaseConnection());
+    query.exec(statement);
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+const QList<Game> sample = {Game("Devil May Cry 3", "ADF1240C"),
+                            Game("Okami", "A1B2C3D4"),
+                            Game("Assassin's Creed", "0A0A0A0A"),
+                            Game("Baldur's Gate", "BA1D0001"),
+                            Game("apple", "00000001"),
+                            Game("Zelda", "00000002")};
+} // namespace
+
+class TestGameView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyLibrary()
+    {
+        Library library;
+        QAbstractItemModel* model = library.view->model();
+        QCOMPARE(model->rowCount(), 0);
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Name"));
+        QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("CRC"));
+        QCOMPARE(library.contextMenu(), QStringList({"Add", "Import"}));
+
+        GameView* view = library.view;
+        QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(view->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QVERIFY(view->alternatingRowColors());
+        QVERIFY(view->acceptDrops());
+        QCOMPARE(view->font().family(), QString("Verdana"));
+        QCOMPARE(view->font().pointSize(), 12);
+    }
+
+    void sortedInByteOrder()
+    {
+        Library library({Game("apple", "1"), Game("Zelda", "2"), Game("Banana", "3"),
+                         Game("zebra", "4"),
+                         Game("\xc3\x89"
+                              "clair",
+                              "5"),
+                         Game("_under", "6")});
+        QCOMPARE(library.names(), QStringList({"Banana", "Zelda", "_under", "apple", "zebra",
+                                               "\xc3\x89"
+                                               "clair"}));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("CRC start in lower case") << "adf1" << QStringList{"Devil May Cry 3"};
+        QTest::newRow("word inside a name") << "may" << QStringList{"Devil May Cry 3"};
+        QTest::newRow("apostrophe") << "'s" << QStringList{"Assassin's Creed", "Baldur's Gate"};
+        QTest::newRow("quote then more") << "n's c" << QStringList{"Assassin's Creed"};
+        QTest::newRow("CRC or name") << "a1" << QStringList{"Baldur's Gate", "Okami"};
+        QTest::newRow("nothing matches") << "zzz" << QStringList{};
+    }
+
+    void search()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        Library library(sample);
+        QSignalSpy resets(library.view->model(), &QAbstractItemModel::modelReset);
+        QTest::keyClicks(library.search, typed);
+        QCOMPARE(resets.count(), typed.size()); // every keystroke filters at once
+        QCOMPARE(library.names(), listed);
+
+        library.search->clear();
+        QCOMPARE(library.names().size(), sample.size());
+    }
+
+    void everyGameOfALargeLibraryIsListed()
+    {
+        Library library(numbered(3000));
+        QCOMPARE(library.view->model()->rowCount(), 3000);
+        QCOMPARE(library.names().last(), QString("Game 02999"));
+
+        QTest::keyClicks(library.search, "7");
+        const int matching = count("SELECT COUNT(*) FROM Games WHERE name LIKE '%7%' OR crc "
+                                   "LIKE '%7%'");
+        QVERIFY(matching > 256);
+        QCOMPARE(library.view->model()->rowCount(), matching);
+
+        library.search->clear();
+        library.view->selectAll();
+        QCOMPARE(library.view->selectionModel()->selectedRows(0).size(), 3000);
+
+        // Far beyond the first batch a model would read on its own.
+        PromptScript script;
+        script.answer(QMessageBox::Yes);
+        library.select({2997, 2998, 2999});
+        library.action("deleteAction")->trigger();
+        QCOMPARE(count("SELECT COUNT(*) FROM Games"), 2997);
+        QCOMPARE(library.view->model()->rowCount(), 2997);
+        QCOMPARE(library.names().last(), QString("Game 02996"));
+    }
+
+    void searchStaysAfterAdd()
+    {
+        Library library(sample);
+        PromptScript script;
+        QTest::keyClicks(library.search, "devil");
+        ModalHandler user([](QWidget* modal) {
+            modal->findChild<QLineEdit*>("nameField")->setText("Zone of the Enders");
+            modal->findChild<QLineEdit*>("crcField")->setText("aaaa1111");
+            modal->findChild<QPushButton*>("confirmButton")->click();
+        });
+        library.action("addAction")->trigger();
+        QCOMPARE(user.handled, 1);
+        QCOMPARE(script.last(Prompt::Information).title, QString("Game added"));
+        QCOMPARE(library.names(), QStringList{"Devil May Cry 3"});
+
+        library.search->clear();
+        QVERIFY(library.names().contains("Zone of the Enders"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Games WHERE crc='AAAA1111'"), 1);
+    }
+
+    void contextMenu_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("none") << QList<int>{} << QStringList{"Add", "Import"};
+        QTest::newRow("one") << QList<int>{2} << QStringList{"Manage", "Add",    "Edit",  "Delete",
+                                                             "Import", "Export", "Upload"};
+        QTest::newRow("three") << QList<int>{0, 2, 4}
+                               << QStringList{"Add", "Delete", "Import", "Export"};
+    }
+
+    void contextMenu()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(QStringList, entries);
+        Library library(sample);
+        library.contextMenu(); // refilled each time, never appended to
+        library.select(rows);
+        QCOMPARE(library.contextMenu(), entries);
+
+        // All seven keep their shortcuts on the view, whatever the menu shows.
+        QStringList keys;
+        for (QAction* action : library.view->actions())
+            keys << action->shortcut().toString();
+        QCOMPARE(keys, QStringList({"Enter", "Ctrl+N", "F2", "Del", "Ctrl+I", "Ctrl+E", "Ctrl+U"}));
+    }
+
+    void deleteSelectedGamesWithTheirCheats()
+    {
+        Library library(sample);
+        for (const char* crc : {"0A0A0A0A", "A1B2C3D4", "00000001"})
+            QVERIFY(dbInsertCheat(Cheat(0, crc, "Cheat", "20000000 00000001", true)));
+        // Rows in order: Assassin's Creed, Baldur's Gate, Devil May Cry 3, Okami, Zelda, apple.
+        library.select({0, 3, 5});
+        PromptScript script;
+        script.answer(QMessageBox::Yes);
+        QSignalSpy texts(library.view, &GameView::writeToStatusbar);
+        QSignalSpy resets(library.view->model(), &QAbstractItemModel::modelReset);
+        library.status->write("Busy");
+
+        library.action("deleteAction")->trigger();
+
+        QCOMPARE(script.shown.size(), 1);
+        const Prompt::Request question = script.shown.first();
+        QCOMPARE(question.kind, Prompt::Question);
+        QCOMPARE(question.parent, library.view);
+        QCOMPARE(question.title, QString("Need Confirmation"));
+        QCOMPARE(question.text, QString("Do you really want to delete the game(s) ?"));
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.defaultButton, QMessageBox::NoButton);
+        QStringList sent;
+        for (const QList<QVariant>& text : texts)
+            sent << text.first().toString();
+        QCOMPARE(sent, QStringList({"Deleting : Assassin's Creed", "Deleting : Okami",
+                                    "Deleting : apple", "_null"}));
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(library.names(), QStringList({"Baldur's Gate", "Devil May Cry 3", "Zelda"}));
+        QCOMPARE(count("SELECT COUNT(*) FROM Cheats"), 0);
+        QCOMPARE(library.status->currentMessage(),
+                 QString("Your PCSX2 Cheats folder is:      C:/PCSX2/cheats"));
+    }
+
+    void deleteChangesNothing_data()
+    {
+        QTest::addColumn<bool>("currentRow");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("answered No") << true << 1;
+        QTest::newRow("no current row") << false << 0;
+    }
+
+    void deleteChangesNothing()
+    {
+        QFETCH(bool, currentRow);
+        QFETCH(int, questions);
+        Library library(sample);
+        library.showActive();
+        library.select({1, 2});
+        if (!currentRow)
+            library.view->selectionModel()->setCurrentIndex(QModelIndex(),
+                                                            QItemSelectionModel::NoUpdate);
+        PromptScript script;
+        QSignalSpy texts(library.view, &GameView::writeToStatusbar);
+        QTest::keyClick(library.view, Qt::Key_Delete);
+        QCOMPARE(script.shown.size(), questions);
+        QCOMPARE(texts.count(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Games"), sample.size());
+        QCOMPARE(library.view->model()->rowCount(), sample.size());
+    }
+
+    // Both the menu bar and the list carry Ctrl+N and Ctrl+I: each key must still start
+    // its operation exactly once, wherever the focus is.
+    void sharedShortcutsFireOnce_data()
+    {
+        QTest::addColumn<bool>("focusInSearch");
+        QTest::newRow("focus in the list") << false;
+        QTest::newRow("focus in the search field") << true;
+    }
+
+    void sharedShortcutsFireOnce()
+    {
+        QFETCH(bool, focusInSearch);
+        Library library(sample);
+        library.showActive();
+        QWidget* target = focusInSearch ? static_cast<QWidget*>(library.search) : library.view;
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+
+        QStringList dialogs;
+        ModalHandler user([&](QWidget* modal) {
+            dialogs << modal->windowTitle();
+            modal->close();
+        });
+        QTest::keyClick(target, Qt::Key_N, Qt::ControlModifier);
+        QTRY_COMPARE(dialogs, QStringList{"NKR - Add a Game"});
+        library.showActive(); // the offscreen platform does not hand activation back
+        target->setFocus();
+
+        QSignalSpy menuImport(library.window->findChild<QAction*>("menuImportGameAction"),
+                              &QAction::triggered);
+        QSignalSpy listImport(library.action("importAction"), &QAction::triggered);
+        QTest::keyClick(target, Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(menuImport.count() + listImport.count(), 1);
+        QTest::keyClick(target, Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(menuImport.count() + listImport.count(), 2);
+
+        // The list's other keys act on the current row whatever is selected.
+        library.select({1, 2, 3});
+        library.view->setFocus();
+        QTest::keyClick(library.view, Qt::Key_F2);
+        QTRY_COMPARE(dialogs.size(), 2);
+        QCOMPARE(dialogs.last(), QString("NKR - Edit Baldur's Gate"));
+        QTest::qWait(20);
+        QCOMPARE(user.handled, 2);
+    }
+
+    void addThroughRealBoxes()
+    {
+        Library library(sample);
+        int destroyed = 0;
+        QString info;
+        ModalHandler user([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                info = box->text();
+                box->button(QMessageBox::Ok)->click();
+                return;
+            }
+            connect(modal, &QObject::destroyed, [&] { ++destroyed; });
+            modal->findChild<QLineEdit*>("nameField")->setText("Okami HD");
+            modal->findChild<QLineEdit*>("crcField")->setText("0c0c0c0c");
+            QTest::keyClick(modal->findChild<QLineEdit*>("crcField"), Qt::Key_Return);
+        });
+        library.action("addAction")->trigger();
+        QCOMPARE(info, QString("The game has been added"));
+        QCOMPARE(destroyed, 1);
+        QVERIFY(library.names().contains("Okami HD"));
+        QVERIFY(library.view->findChildren<Game_UI*>().isEmpty());
+    }
+
+    void columnsFitTheirContents()
+    {
+        const QString longName = "The Longest Name Of All The Games In This Little Library";
+        Library library({Game("A", "1"), Game(longName, "ABCDEF12")});
+        library.showActive();
+        GameView* view = library.view;
+        view->refresh();
+        QHeaderView* header = view->horizontalHeader();
+        for (int column : {0, 1})
+            QCOMPARE(view->columnWidth(column),
+                     qMax(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column),
+                          header->sectionSizeHint(column)) +
+                         20);
+        QVERIFY(view->columnWidth(0) >= view->fontMetrics().horizontalAdvance(longName) + 20);
+
+        // Every row the window shows is measured, also with a long library.
+        QList<Game> games = numbered(2000);
+        games << Game("Game 00010 " + longName, "FFFFFFFF");
+        Library large(games);
+        large.showActive();
+        large.view->refresh();
+        QVERIFY(large.view->columnWidth(0) >=
+                large.view->fontMetrics().horizontalAdvance("Game 00010 " + longName) + 20);
+    }
+
+    void dragAndDrop_data()
+    {
+        QTest::addColumn<bool>("urls");
+        QTest::newRow("files from the file manager") << true;
+        QTest::newRow("plain text") << false;
+    }
+
+    void dragAndDrop()
+    {
+        QFETCH(bool, urls);
+        Library library;
+        QMimeData data;
+        if (urls)
+            data.setUrls({QUrl::fromLocalFile("/tmp/game.txt")});
+        else
+            data.setText("ADF1240C");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(library.view->viewport(), &enter);
+        QCOMPARE(enter.isAccepted(), urls);
+        if (!urls)
+            return; // a refused drag gets no further events
+
+        QDragMoveEvent move(QPoint(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        move.ignore();
+        QApplication::sendEvent(library.view->viewport(), &move);
+        QVERIFY(move.isAccepted());
+        QDragLeaveEvent leave;
+        leave.ignore();
+        QApplication::sendEvent(library.view->viewport(), &leave);
+        QVERIFY(leave.isAccepted());
+    }
+};
+
+QTEST_MAIN(TestGameView)
+#include "tst_gameview.moc"
