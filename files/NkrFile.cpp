@@ -4,13 +4,16 @@
 #include "db/Database.h"
 #include "db/RecordWriter.h"
 #include "files/CodeLines.h"
+#include "files/NkrImport.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QVariant>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 const char* const selectCheats = "SELECT desc, lines FROM `Cheats` WHERE crc=? ORDER BY id";
@@ -32,6 +35,42 @@ bool usableAsFileName(const QString& crc)
            !crc.contains(QLatin1Char('/')) && !crc.contains(QLatin1Char('\\'));
 }
 
+// Replaces path with bytes whole or not at all: the bytes go to a scratch file next
+// to it, which is then renamed over it. The rename is atomic, so no half-written file
+// is ever seen under the name. Unlike QSaveFile this does not wait for the disk after
+// each file, which would make an export of many games take seconds.
+bool replaceFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QTemporaryFile scratch(path + ".XXXXXX");
+    if (!scratch.open() || scratch.write(bytes) != bytes.size() || !scratch.flush()) {
+        if (error)
+            *error = scratch.errorString();
+        return false;
+    }
+    // Shared like any file the user saves, or as the file it replaces was.
+    scratch.setPermissions(QFile::exists(path)
+                               ? QFile::permissions(path)
+                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                     QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    scratch.close();
+#ifdef Q_OS_WIN
+    const std::filesystem::path from(scratch.fileName().toStdWString());
+    const std::filesystem::path to(path.toStdWString());
+#else
+    const std::filesystem::path from(QFile::encodeName(scratch.fileName()).toStdString());
+    const std::filesystem::path to(QFile::encodeName(path).toStdString());
+#endif
+    std::error_code failure;
+    std::filesystem::rename(from, to, failure);
+    if (failure) {
+        if (error)
+            *error = QString::fromLocal8Bit(failure.message().c_str());
+        return false;
+    }
+    scratch.setAutoRemove(false);
+    return true;
+}
+
 bool writeWith(QSqlQuery& select, const QString& path, const Game& game, QString* error)
 {
     select.bindValue(0, game.getCrc().isNull() ? QString("") : game.getCrc());
@@ -42,35 +81,16 @@ bool writeWith(QSqlQuery& select, const QString& path, const Game& game, QString
                 QStringLiteral("The cheat database cannot be read: ") + select.lastError().text();
         return false;
     }
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        select.finish();
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    {
-        // No text mode: every line end is a single LF on every system.
-        QTextStream out(&file);
-        out << "Name: " << game.getName() << '\n' << "CRC: " << game.getCrc();
-        while (select.next()) {
-            out << "\n\n" << select.value(0).toString();
-            const QStringList lines = CodeLines::split(select.value(1).toString());
-            for (const QString& line : lines)
-                out << '\n' << line.left(8) << ' ' << line.right(8);
-        }
-        out.flush();
-        if (out.status() != QTextStream::Ok)
-            file.cancelWriting();
+    QString text = "Name: " + game.getName() + '\n' + "CRC: " + game.getCrc();
+    while (select.next()) {
+        text += "\n\n" + select.value(0).toString();
+        const QStringList lines = CodeLines::split(select.value(1).toString());
+        for (const QString& line : lines)
+            text += '\n' + line.left(8) + ' ' + line.right(8);
     }
     select.finish();
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    // The system's 8-bit code page, as a text stream would write it; LF only.
+    return replaceFile(path, text.toLocal8Bit(), error);
 }
 } // namespace
 
@@ -119,41 +139,10 @@ QList<NkrExportFailure> NkrFile::exportGames(const QString& folder, const QList<
 
 NkrReadResult NkrFile::import(const QString& path)
 {
-    return importFiles({path}).value(0);
-}
-
-QList<NkrReadResult>
-NkrFile::importFiles(const QStringList& paths,
-                     const std::function<void(const NkrReadResult&)>& afterEach)
-{
-    QList<NkrReadResult> results;
-    RecordWriter records;
-    const bool transaction = records.begin();
-    for (const QString& path : paths) {
-        NkrReadResult result;
-        if (!records.isReady()) {
-            result.path = path;
-            result.skipped = true;
-            result.reason = records.error();
-        } else {
-            result = read(path, records);
-        }
-        results.append(result);
-        if (afterEach)
-            afterEach(result);
-    }
-    if (transaction && !records.commit()) {
-        for (NkrReadResult& result : results) {
-            if (result.skipped)
-                continue;
-            result.skipped = true;
-            result.reason =
-                QStringLiteral("The cheat database could not be saved: ") + records.error();
-            result.gameAdded = false;
-            result.cheatsAdded = 0;
-        }
-    }
-    return results;
+    NkrImport import;
+    const NkrReadResult result = import.importFile(path);
+    import.finish();
+    return import.results().value(0, result);
 }
 
 NkrReadResult NkrFile::read(const QString& path, RecordWriter& records)
@@ -221,12 +210,21 @@ NkrReadResult NkrFile::read(const QString& path, RecordWriter& records)
     return result;
 }
 
-QString NkrFile::skippedSummary(const QList<NkrReadResult>& results)
+QString NkrFile::listForMessage(const QStringList& lines)
+{
+    // A box taller than the screen would hide its own button.
+    const int shown = 15;
+    QStringList list = lines.mid(0, shown);
+    if (lines.size() > shown)
+        list << QString("... and %1 more").arg(lines.size() - shown);
+    return list.join('\n');
+}
+
+QString NkrFile::exportFailures(const QList<NkrExportFailure>& failures)
 {
     QStringList lines;
-    for (const NkrReadResult& result : results) {
-        if (result.skipped)
-            lines << result.path + " (" + result.reason + ")";
-    }
-    return lines.join('\n');
+    for (const NkrExportFailure& failure : failures)
+        lines << failure.game.getName() + " [" + failure.game.getCrc() + "] to " + failure.path +
+                     ": " + failure.reason;
+    return listForMessage(lines);
 }

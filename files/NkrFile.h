@@ -55,19 +55,14 @@ public:
     exportGames(const QString& folder, const QList<Game>& games,
                 const std::function<void(const Game&)>& beforeEach = {});
 
-    // Reads one file and merges it into the database.
+    // Reads one file and merges it into the database (see NkrImport for many files).
     static NkrReadResult import(const QString& path);
 
-    // Reads the files in order, in one transaction; afterEach runs after each file
-    // (its additions are then visible on the default connection). A file is merged
-    // whole or, when the database fails partway, not at all.
-    static QList<NkrReadResult>
-    importFiles(const QStringList& paths,
-                const std::function<void(const NkrReadResult&)>& afterEach = {});
-
-    // "<path1>\n<path2>..." with the reason of each skipped file, empty when none was.
-    static QString skippedSummary(const QList<NkrReadResult>& results);
-
-private:
+    // Reads path and merges it through records. Nothing is taken from a file that
+    // cannot be opened, is empty or lacks its CRC; blank lines at its end are no cheat.
     static NkrReadResult read(const QString& path, RecordWriter& records);
+
+    // One line per failure, for a message to the user; long lists are cut short.
+    static QString exportFailures(const QList<NkrExportFailure>& failures);
+    static QString listForMessage(const QStringList& lines);
 };

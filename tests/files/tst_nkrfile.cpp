@@ -1,5 +1,6 @@
 #include "db/Database.h"
 #include "files/NkrFile.h"
+#include "files/NkrImport.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -35,6 +36,15 @@ QStringList cheats()
                             query.value(2).toString(), query.value(3).toString()}
                     .join('|');
     return rows;
+}
+
+QList<NkrReadResult> importAll(const QStringList& paths)
+{
+    NkrImport import;
+    for (const QString& path : paths)
+        import.importFile(path);
+    import.finish();
+    return import.results();
 }
 
 void insertExample()
@@ -143,7 +153,7 @@ private slots:
         }
         TestFolder target;
         const QStringList files{out.path() + "/ADF1240C.nkr", out.path() + "/11111111.nkr"};
-        QList<NkrReadResult> results = NkrFile::importFiles(files);
+        QList<NkrReadResult> results = importAll(files);
         QCOMPARE(results.size(), 2);
         QCOMPARE(results[0].cheatsAdded, 5);
         QVERIFY(results[1].gameAdded);
@@ -157,7 +167,7 @@ private slots:
         };
         QCOMPARE(cheats(), imported);
 
-        results = NkrFile::importFiles(files);
+        results = importAll(files);
         QVERIFY(!results[0].skipped && !results[1].skipped);
         QVERIFY(!results[0].gameAdded && results[0].cheatsAdded == 0);
         QCOMPARE(cheats(), imported);
@@ -245,15 +255,40 @@ private slots:
         const QString good = folder.path("/good.nkr");
         QVERIFY(TestFolder::writeFile(good, fixture("ADF1240C.nkr")));
 
-        const QList<NkrReadResult> results = NkrFile::importFiles({path, good});
+        NkrImport import;
+        import.importFile(path);
+        import.importFile(good);
+        QVERIFY(import.finish());
+        const QList<NkrReadResult> results = import.results();
         QVERIFY(results[0].skipped);
         QVERIFY(!results[0].reason.isEmpty());
         QVERIFY(!results[1].skipped);
         QCOMPARE(games(), QStringList{"Example|ADF1240C"});
         QCOMPARE(cheats().size(), 2);
-        const QString summary = NkrFile::skippedSummary(results);
-        QVERIFY(summary.startsWith(path + " ("));
+        const QString summary = import.skippedSummary();
+        QVERIFY(summary.startsWith(path + ": "));
         QVERIFY(!summary.contains(good));
+    }
+
+    // A file that fails halfway is undone alone; the files around it stay imported.
+    void databaseFailureUndoesThatFileOnly()
+    {
+        TestFolder folder;
+        QVERIFY(TestFolder::writeFile(folder.path("/a.nkr"), "Name: A\nCRC: AAAAAAAA\n\nT\n1"));
+        QVERIFY(TestFolder::writeFile(folder.path("/b.nkr"),
+                                      "Name: B\nCRC: BBBBBBBB\n\nfine\n1\n\nboom\n2"));
+        QVERIFY(TestFolder::writeFile(folder.path("/c.nkr"), "Name: C\nCRC: CCCCCCCC"));
+        QVERIFY(QSqlQuery(databaseConnection())
+                    .exec("CREATE TEMP TRIGGER boom BEFORE INSERT ON Cheats WHEN "
+                          "NEW.desc='boom' BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
+        const QList<NkrReadResult> results =
+            importAll({folder.path("/a.nkr"), folder.path("/b.nkr"), folder.path("/c.nkr")});
+        QSqlQuery(databaseConnection()).exec("DROP TRIGGER boom");
+        QVERIFY(!results[0].skipped && !results[2].skipped);
+        QVERIFY(results[1].skipped);
+        QVERIFY(results[1].reason.contains("disk trouble"));
+        QCOMPARE(games(), (QStringList{"A|AAAAAAAA", "C|CCCCCCCC"}));
+        QCOMPARE(cheats(), QStringList{"AAAAAAAA|T|1|"});
     }
 
     void exportReplacesAndReportsFailures()
