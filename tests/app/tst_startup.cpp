@@ -54,6 +54,7 @@ private slots:
     {
         TestFolder folder;
         writeResolution(0, Resolution(900, 650));
+        folder.setCheatsFolder("C:/"); // update check off: no network
         MainWindow window;
         QCOMPARE(window.size(), QSize(900, 650));
         QCOMPARE(window.windowTitle().left(23), QString("NKR - Kaliberon. v21.03"));
@@ -65,6 +66,7 @@ private slots:
         TestFolder folder;
         QVERIFY(TestFolder::writeFile(folder.path("/config/resolutions.ini"),
                                       "[CheatListWindow]\nHeight=480\nWidth=640\n"));
+        folder.setCheatsFolder("C:/"); // update check off: no network
         MainWindow window;
         QCOMPARE(window.size(), QSize(640, 480));
     }
@@ -75,6 +77,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder.path("/temp/nested")));
         QVERIFY(TestFolder::writeFile(folder.path("/temp/nested/upload_12345678.nkr"), "x"));
         writeResolution(1, Resolution(333, 222));
+        folder.setCheatsFolder("C:/"); // update check off: no network
         MainWindow window;
         window.show();
         window.resize(720, 510);
