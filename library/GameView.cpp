@@ -4,6 +4,7 @@
 #include "app/Prompt.h"
 #include "db/Database.h"
 #include "files/NkrFile.h"
+#include "files/NkrImport.h"
 #include "library/GameModel.h"
 #include "library/Game_UI.h"
 #include "library/SharedShortcut.h"
@@ -19,6 +20,8 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QSqlTableModel>
+#include <QTimer>
+#include <QUrl>
 
 GameView::GameView(QWidget* parent) : QTableView(parent)
 {
@@ -167,9 +170,68 @@ void GameView::deleteGame()
     emit writeToStatusbar("_null");
 }
 
-void GameView::importGame() {}
+namespace {
+// Names the files an import or drop skipped, all in one message. A drop shows it
+// later, after the drop has returned: a box shown inside it would keep the file
+// manager that started the drag waiting until the box is closed.
+void tellSkipped(QWidget* parent, const NkrImport& import, bool later = false)
+{
+    const QString skipped = import.skippedSummary();
+    if (skipped.isEmpty())
+        return;
+    const auto show = [parent, skipped] {
+        Prompt::warning(parent, "Files skipped", "These files were not imported:\n\n" + skipped);
+    };
+    if (later)
+        QTimer::singleShot(0, parent, show);
+    else
+        show();
+}
+} // namespace
 
-void GameView::exportGame() {}
+void GameView::importGame()
+{
+    const QStringList paths =
+        Prompt::getOpenFileNames(this, "Please choose an .nkr file", AppPaths::root(), "*.nkr");
+    if (paths.isEmpty())
+        return;
+    NkrImport import;
+    m_import = &import;
+    for (const QString& path : paths) {
+        importOneFile(path);
+        refresh();
+    }
+    m_import = nullptr;
+    if (!import.finish())
+        refresh();
+    tellSkipped(this, import);
+}
+
+void GameView::exportGame()
+{
+    Game current;
+    if (!currentGame(&current))
+        return;
+    const QString folder = Prompt::getExistingDirectory(
+        this, "Please choose a folder", AppPaths::root(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    QList<Game> games;
+    const QModelIndexList rows = selectionModel()->selectedRows(0);
+    for (const QModelIndex& row : rows)
+        games << Game(m_model->data(m_model->index(row.row(), 0)).toString(),
+                      m_model->data(m_model->index(row.row(), 1)).toString());
+    const QList<NkrExportFailure> failures =
+        NkrFile::exportGames(folder, games, [this](const Game& game) {
+            emit writeToStatusbar("Exporting " + game.getName() + " [" + game.getCrc() + "]" +
+                                  " ...");
+        });
+    emit writeToStatusbar("_null");
+    if (!failures.isEmpty())
+        Prompt::critical(this, "Export failed",
+                         "These games could not be exported:\n\n" +
+                             NkrFile::exportFailures(failures));
+}
 
 void GameView::uploadGame()
 {
@@ -247,7 +309,17 @@ void GameView::addContextualMenu(QPoint point)
     m_contextMenu->popup(viewport()->mapToGlobal(point));
 }
 
-void GameView::importOneFile(QString) {}
+void GameView::importOneFile(QString path)
+{
+    if (m_import) {
+        m_import->importFile(path);
+        return;
+    }
+    NkrImport import;
+    import.importFile(path);
+    import.finish();
+    tellSkipped(this, import);
+}
 
 void GameView::dragEnterEvent(QDragEnterEvent* event)
 {
@@ -267,4 +339,29 @@ void GameView::dragLeaveEvent(QDragLeaveEvent* event)
     event->accept();
 }
 
-void GameView::dropEvent(QDropEvent*) {}
+void GameView::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    NkrImport import;
+    m_import = &import;
+    for (const QUrl& url : urls) {
+        // The URL's own local path: its text without "file:///" is no path on Linux or
+        // macOS, and keeps the percent-encoding of spaces and accented letters.
+        if (!url.isLocalFile()) {
+            if (url.path().endsWith(".nkr", Qt::CaseInsensitive))
+                import.skip(url.toDisplayString(), "It is not a file on this computer.");
+            continue;
+        }
+        const QString path = url.toLocalFile();
+        if (!path.endsWith(".nkr", Qt::CaseInsensitive))
+            continue;
+        emit writeToStatusbar("Importing " + path + "...");
+        importOneFile(path);
+    }
+    m_import = nullptr;
+    import.finish();
+    emit writeToStatusbar("_null");
+    refresh();
+    event->acceptProposedAction();
+    tellSkipped(this, import, true);
+}

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 class FtpUpload;
+class NkrImport;
 class QAction;
 class QMenu;
 class QNetworkReply;
@@ -69,4 +70,5 @@ private:
     QAction* m_exportAction;
     QAction* m_uploadAction;
     FtpUpload* m_upload = nullptr; // created with the first upload
+    NkrImport* m_import = nullptr; // the import or drop in progress
 };

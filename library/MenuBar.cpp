@@ -1,9 +1,11 @@
 #include "library/MenuBar.h"
 
 #include "app/About.h"
+#include "app/AppPaths.h"
 #include "app/Constants.h"
 #include "app/Options_UI.h"
 #include "app/Prompt.h"
+#include "db/DatabaseMerge.h"
 #include "library/SharedShortcut.h"
 #include "online/Feedback.h"
 #include "online/Updates.h"
@@ -78,7 +80,39 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     addMenu(m_supportMenu);
 }
 
-void MenuBar::importDatabase() {}
+void MenuBar::importDatabase()
+{
+    const QString caution =
+        "CAUTION \n\nWhat will happen?\n\n-I will backup your current datas base in the "
+        "/fusion/ folder-ALL your cheats/games will stay the same\n-ALL the cheats/games in the "
+        "other database will be added to yours\n-If I find duplicate cheats/games, I will keep "
+        "yours and ignore the ones from the 2nd database\n\nContinue ?";
+    if (Prompt::question(this, "Need Confirmation", caution, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    const QString path =
+        Prompt::getOpenFileName(this, "Choose the 2nd database file", AppPaths::root(), "*");
+    if (path.isEmpty())
+        return;
+
+    const DatabaseMergeResult result =
+        DatabaseMerge::merge(path, [this](const QString& text) { emit writeToStatusBar(text); });
+    emit writeToStatusBar("_null");
+    emit refreshAsked();
+    switch (result.outcome) {
+    case DatabaseMergeResult::Merged:
+        break;
+    case DatabaseMergeResult::NotADatabase:
+        Prompt::critical(this, "Not a cheat database", result.error);
+        break;
+    case DatabaseMergeResult::BackupFailed:
+        Prompt::critical(this, "Backup failed", result.error);
+        break;
+    case DatabaseMergeResult::Failed:
+        Prompt::critical(this, "Merge failed", result.error);
+        break;
+    }
+}
 
 void MenuBar::showOptions()
 {

@@ -1,11 +1,20 @@
+#include "app/AppPaths.h"
 #include "db/Database.h"
 #include "db/DatabaseMerge.h"
+#include "library/GameView.h"
+#include "library/MainWindow.h"
+#include "library/MenuBar.h"
+#include "library/StatusBar.h"
+#include "support/PromptScript.h"
 #include "support/TestFolder.h"
 
+#include <QAction>
 #include <QDir>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <memory>
 
 namespace {
 struct Row
@@ -90,6 +99,39 @@ struct Run
     DatabaseMergeResult result;
     QStringList texts;
 };
+const QString caution =
+    "CAUTION \n\nWhat will happen?\n\n-I will backup your current datas base in the /fusion/ "
+    "folder-ALL your cheats/games will stay the same\n-ALL the cheats/games in the other "
+    "database will be added to yours\n-If I find duplicate cheats/games, I will keep yours and "
+    "ignore the ones from the 2nd database\n\nContinue ?";
+
+// The main window over a fresh folder, with the menu bar's status texts and refreshes.
+struct Window
+{
+    Window()
+    {
+        folder.setCheatsFolder("C:/PCSX2/cheats");
+        PromptScript quiet;
+        window = std::make_unique<MainWindow>();
+        menu = window->findChild<MenuBar*>("menuBar");
+        texts = std::make_unique<QSignalSpy>(menu, &MenuBar::writeToStatusBar);
+        refreshes = std::make_unique<QSignalSpy>(menu, &MenuBar::refreshAsked);
+    }
+    QStringList shown() const
+    {
+        QStringList list;
+        for (const QList<QVariant>& args : *texts)
+            list << args.at(0).toString();
+        return list;
+    }
+
+    TestFolder folder;
+    std::unique_ptr<MainWindow> window;
+    MenuBar* menu = nullptr;
+    std::unique_ptr<QSignalSpy> texts;
+    std::unique_ptr<QSignalSpy> refreshes;
+};
+
 Run merge(const QString& path, const QDateTime& now = when)
 {
     Run run;
@@ -285,6 +327,103 @@ private slots:
         QCOMPARE(TestFolder::readFile(folder.path("/fusion/database_20210315_143005")), original);
     }
 
+    void mergeFromTheMenu()
+    {
+        Window w;
+        QVERIFY(dbInsertGame(Game("Local", "AAAAAAAA")));
+        const QString second = w.folder.path("/second.db");
+        QVERIFY(makeDatabase(second, {Game("New", "BBBBBBBB")}, {{"BBBBBBBB", "Cheat", "1", "x"}}));
+        PromptScript script;
+        script.answer(QMessageBox::Yes).answer(second);
+        w.menu->importDatabase();
+
+        QCOMPARE(script.shown.size(), 2);
+        const Prompt::Request question = script.shown[0];
+        QCOMPARE(question.kind, Prompt::Question);
+        QCOMPARE(question.parent, w.menu);
+        QCOMPARE(question.title, QString("Need Confirmation"));
+        QCOMPARE(question.text, caution);
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        const Prompt::Request dialog = script.shown[1];
+        QCOMPARE(dialog.kind, Prompt::OpenFileName);
+        QCOMPARE(dialog.title, QString("Choose the 2nd database file"));
+        QCOMPARE(dialog.directory, AppPaths::root());
+        QCOMPARE(dialog.filter, QString("*"));
+
+        QCOMPARE(w.shown(), (QStringList{"[1/2] - 100% - Adding game: New",
+                                         "[2/2] - 100% - Adding cheat: Cheat", "_null"}));
+        QCOMPARE(w.refreshes->count(), 1);
+        QAbstractItemModel* list = w.window->findChild<GameView*>()->model();
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->index(1, 0).data().toString(), QString("New"));
+        QVERIFY(w.window->findChild<StatusBar*>()->currentMessage().startsWith(
+            "Your PCSX2 Cheats folder is:"));
+        QCOMPARE(fusion(w.folder).size(), 1);
+        QVERIFY(!QSqlDatabase::contains("db2"));
+    }
+
+    void menuAndToolBarReachTheMerge()
+    {
+        Window w;
+        for (const char* name : {"menuImportDatabaseAction", "toolImportDatabaseAction"}) {
+            PromptScript script; // answers No
+            w.window->findChild<QAction*>(name)->trigger();
+            QCOMPARE(script.titles(), QStringList{"Need Confirmation"});
+        }
+    }
+
+    void stopsWithoutAddingAnything_data()
+    {
+        QTest::addColumn<QString>("answer");  // "no", "cancel", "text file", "no backup"
+        QTest::addColumn<QString>("message"); // title of the critical box, if any
+        QTest::newRow("No") << "no"
+                            << "";
+        QTest::newRow("file dialog cancelled") << "cancel"
+                                               << "";
+        QTest::newRow("not a database") << "text file"
+                                        << "Not a cheat database";
+        QTest::newRow("backup impossible") << "no backup"
+                                           << "Backup failed";
+    }
+    void stopsWithoutAddingAnything()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+        Window w;
+        QVERIFY(dbInsertGame(Game("Local", "AAAAAAAA")));
+        QString chosen = w.folder.path("/second.db");
+        QVERIFY(makeDatabase(chosen, {Game("New", "BBBBBBBB")}, {{"BBBBBBBB", "C", "1", ""}}));
+        if (answer == "text file") {
+            chosen = w.folder.path("/notes.txt");
+            QVERIFY(TestFolder::writeFile(chosen, "Name: Example\nCRC: ADF1240C"));
+        } else if (answer == "no backup") {
+            QVERIFY(QDir(w.folder.path("/fusion")).removeRecursively());
+            QVERIFY(TestFolder::writeFile(w.folder.path("/fusion"), "in the way"));
+        }
+        const QByteArray before = TestFolder::readFile(w.folder.path("/database"));
+
+        PromptScript script;
+        script.answer(answer == "no" ? QMessageBox::No : QMessageBox::Yes);
+        if (answer != "cancel")
+            script.answer(chosen);
+        w.menu->importDatabase();
+
+        QCOMPARE(script.shown.size(), answer == "no" ? 1 : message.isEmpty() ? 2 : 3);
+        if (!message.isEmpty()) {
+            QCOMPARE(script.last(Prompt::Critical).title, message);
+            QCOMPARE(script.last(Prompt::Critical).parent, w.menu);
+            QVERIFY(script.last(Prompt::Critical).text.contains("Nothing was added"));
+            QCOMPARE(w.shown(), QStringList{"_null"});
+        } else {
+            QVERIFY(w.shown().isEmpty());
+        }
+        QCOMPARE(TestFolder::readFile(w.folder.path("/database")), before);
+        if (answer != "no backup")
+            QVERIFY(fusion(w.folder).isEmpty());
+        QCOMPARE(games(), QStringList{"Local|AAAAAAAA"});
+        QVERIFY(!QSqlDatabase::contains("db2"));
+    }
+
     void failurePartwayAddsNothing()
     {
         TestFolder folder;
@@ -306,5 +445,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabaseMerge)
+QTEST_MAIN(TestDatabaseMerge)
 #include "tst_databasemerge.moc"

@@ -1,0 +1,235 @@
+#include "app/AppPaths.h"
+#include "db/Database.h"
+#include "library/GameView.h"
+#include "library/MainWindow.h"
+#include "support/PromptScript.h"
+#include "support/TestFolder.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlTableModel>
+#include <QtTest>
+#include <memory>
+
+namespace {
+QByteArray fixture()
+{
+    return TestFolder::readFile(qEnvironmentVariable("NKR_TEST_FIXTURES") +
+                                "/files/fixtures/ADF1240C.nkr");
+}
+
+int count(const QString& table)
+{
+    QSqlQuery query(databaseConnection());
+    query.exec("SELECT COUNT(*) FROM " + table);
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+// The main window over a fresh application folder, with the game list's status texts.
+struct Library
+{
+    Library()
+    {
+        folder.setCheatsFolder(folder.path("/cheats"));
+        PromptScript quiet;
+        window = std::make_unique<MainWindow>();
+        view = window->findChild<GameView*>("gameView");
+        status = std::make_unique<QSignalSpy>(view, &GameView::writeToStatusbar);
+    }
+
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const QList<QVariant>& args : *status)
+            list << args.at(0).toString();
+        return list;
+    }
+
+    QStringList names() const
+    {
+        QStringList list;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            list << view->model()->index(row, 0).data().toString();
+        return list;
+    }
+
+    void drop(const QList<QUrl>& urls) const
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        // As the file manager does it: the drag enters, moves, and is dropped.
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(QPoint(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        QDropEvent event(QPointF(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+
+    TestFolder folder;
+    std::unique_ptr<MainWindow> window;
+    GameView* view = nullptr;
+    std::unique_ptr<QSignalSpy> status;
+};
+} // namespace
+
+class TestNkrGameView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void importThroughTheDialog()
+    {
+        Library library;
+        const QString good = library.folder.path("/example.nkr");
+        const QString other = library.folder.path("/other.nkr");
+        const QString empty = library.folder.path("/empty.nkr");
+        QVERIFY(TestFolder::writeFile(good, fixture()));
+        QVERIFY(TestFolder::writeFile(other, "Name: Other\r\nCRC: 11111111\r\n\r\nT\r\n1 2\r\n"));
+        QVERIFY(TestFolder::writeFile(empty, ""));
+        QSignalSpy resets(library.view->model(), &QAbstractItemModel::modelReset);
+
+        PromptScript script;
+        script.answer(QStringList{good, empty, other});
+        library.view->importGame();
+
+        const Prompt::Request dialog = script.shown.first();
+        QCOMPARE(dialog.kind, Prompt::OpenFileNames);
+        QCOMPARE(dialog.parent, library.view);
+        QCOMPARE(dialog.title, QString("Please choose an .nkr file"));
+        QCOMPARE(dialog.directory, AppPaths::root());
+        QCOMPARE(dialog.filter, QString("*.nkr"));
+        QVERIFY(resets.count() >= 3); // the list is reloaded after each file
+        QCOMPARE(library.names(), (QStringList{"Example", "Other"}));
+        QCOMPARE(count("Cheats"), 3);
+        QVERIFY(library.texts().isEmpty());
+        // One message names the file that was skipped, and only that one.
+        QCOMPARE(script.count(Prompt::Warning), 1);
+        const QString text = script.last(Prompt::Warning).text;
+        QVERIFY(text.contains(empty));
+        QVERIFY(!text.contains(good) && !text.contains(other));
+
+        // Cancelling the dialog does nothing.
+        PromptScript cancel;
+        library.view->importGame();
+        QCOMPARE(cancel.shown.size(), 1);
+        QCOMPARE(count("Games"), 2);
+    }
+
+    void everyImportEntryOpensTheDialog()
+    {
+        Library library;
+        for (const char* name : {"menuImportGameAction", "toolImportGameAction", "importAction"}) {
+            PromptScript script;
+            library.window->findChild<QAction*>(name)->trigger();
+            QCOMPARE(script.titles(), QStringList{"Please choose an .nkr file"});
+        }
+    }
+
+    void drop_data()
+    {
+        QTest::addColumn<QString>("name");  // the dropped file, in the test folder
+        QTest::addColumn<bool>("imported"); // whether its game arrives
+        QTest::newRow("upper-case extension") << "Le jeu é.NKR" << true;
+        QTest::newRow("other files only") << "notes.txt" << false;
+    }
+    void drop()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, imported);
+        Library library;
+        const QString path = library.folder.path("/" + name);
+        QVERIFY(TestFolder::writeFile(path, fixture()));
+        PromptScript script;
+        library.drop(
+            {QUrl::fromLocalFile(path), QUrl::fromLocalFile(library.folder.path("/x.pnach"))});
+
+        QCOMPARE(library.names(), imported ? QStringList{"Example"} : QStringList());
+        QCOMPARE(count("Cheats"), imported ? 2 : 0);
+        const QStringList expected =
+            imported ? QStringList{"Importing " + path + "...", "_null"} : QStringList{"_null"};
+        QCOMPARE(library.texts(), expected);
+        QTest::qWait(0);
+        QVERIFY(script.shown.isEmpty());
+    }
+
+    void droppedFilesThatCannotBeReadAreNamedOnce()
+    {
+        Library library;
+        const QString empty = library.folder.path("/empty.nkr");
+        const QString oneLine = library.folder.path("/one line.nkr");
+        QVERIFY(TestFolder::writeFile(empty, ""));
+        QVERIFY(TestFolder::writeFile(oneLine, "Name: Lonely\n"));
+        PromptScript script;
+        library.drop({QUrl::fromLocalFile(empty), QUrl("https://example.org/game.nkr"),
+                      QUrl::fromLocalFile(oneLine)});
+        QCOMPARE(count("Games"), 0);
+        QCOMPARE(library.texts().last(), QString("_null"));
+        QTRY_COMPARE(script.count(Prompt::Warning), 1);
+        const QString text = script.last(Prompt::Warning).text;
+        QVERIFY(text.contains(empty));
+        QVERIFY(text.contains(oneLine));
+        QVERIFY(text.contains("https://example.org/game.nkr"));
+        QTest::qWait(0);
+        QCOMPARE(script.shown.size(), 1);
+    }
+
+    void exportSelectedGames()
+    {
+        Library library;
+        QVERIFY(dbInsertGame(Game("Example", "ADF1240C")));
+        QVERIFY(dbInsertGame(Game("Zeta's", "11111111")));
+        QVERIFY(dbInsertCheat(
+            Cheat(0, "ADF1240C", "Unlimited money", "20B31721 24020002\n21F3129A 0000FFFF", true)));
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Second", "20B31721 24020002", false)));
+        library.view->refresh();
+
+        // Without a current row nothing is asked.
+        {
+            PromptScript script;
+            library.view->exportGame();
+            QVERIFY(script.shown.isEmpty());
+        }
+
+        QItemSelectionModel* selection = library.view->selectionModel();
+        QAbstractItemModel* model = library.view->model();
+        selection->setCurrentIndex(model->index(0, 0), QItemSelectionModel::NoUpdate);
+        selection->select(QItemSelection(model->index(0, 0), model->index(1, 1)),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QString out = library.folder.path("/out");
+        QVERIFY(QDir().mkdir(out));
+        QVERIFY(TestFolder::writeFile(out + "/ADF1240C.nkr", "older file, replaced"));
+        PromptScript script;
+        script.answer(out);
+        library.view->exportGame();
+
+        const Prompt::Request dialog = script.shown.first();
+        QCOMPARE(dialog.kind, Prompt::ExistingDirectory);
+        QCOMPARE(dialog.title, QString("Please choose a folder"));
+        QCOMPARE(dialog.directory, AppPaths::root());
+        QCOMPARE(script.shown.size(), 1);
+        QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"11111111.nkr", "ADF1240C.nkr"}));
+        QCOMPARE(TestFolder::readFile(out + "/ADF1240C.nkr"), fixture());
+        QCOMPARE(TestFolder::readFile(out + "/11111111.nkr"),
+                 QByteArray("Name: Zeta's\nCRC: 11111111"));
+        QCOMPARE(library.texts(), (QStringList{"Exporting Example [ADF1240C] ...",
+                                               "Exporting Zeta's [11111111] ...", "_null"}));
+
+        // A folder that cannot take the files: both games are named in one message.
+        library.status->clear();
+        PromptScript failing;
+        failing.answer(library.folder.path("/no/such/folder"));
+        library.view->exportGame();
+        QCOMPARE(failing.count(Prompt::Critical), 1);
+        const QString text = failing.last(Prompt::Critical).text;
+        QVERIFY(text.contains("Example [ADF1240C]"));
+        QVERIFY(text.contains("Zeta's [11111111]"));
+        QCOMPARE(library.texts().last(), QString("_null"));
+    }
+};
+
+QTEST_MAIN(TestNkrGameView)
+#include "tst_nkrgameview.moc"
