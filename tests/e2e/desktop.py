@@ -414,14 +414,16 @@ class Desktop:
         return [top + (a + b) // 2 for a, b in bands[1:]]
 
     def selection_box(self, wid):
-        """(x0, y0, x1, y1) in screen coordinates of the selection highlight in window wid.
+        """(x0, y0, x1, y1) in screen coordinates of the selection highlight in the list of
+        window wid.
 
         Qt's default style paints selected rows in its saturated highlight blue, which
-        nothing else in these windows uses.
+        nothing else below the tool bar uses.
         """
         image = self.screenshot(wid)
+        _, _, _, bottom = self._search_field(image)  # the tool bar's icons are blue too
         xs, ys = [], []
-        for y in range(image.height):
+        for y in range(bottom + 4, image.height):
             for x in range(0, image.width, 2):
                 r, g, b = image.pixel(x, y)
                 if b > 150 and r < 110 and b - r > 70:
@@ -436,7 +438,8 @@ class Desktop:
         args = ["import", "-window", str(wid)]
         if frame:
             args.append("-frame")
-        self._run(args + [path])
+        # No time stamps in the file: the same picture gives the same bytes.
+        self._run(args + ["-define", "png:exclude-chunks=date,time", path])
 
     # ----- the program's files -----
 
@@ -534,6 +537,7 @@ class Desktop:
             self.assert_running()
             if self.find_windows(SUPPORT_TITLE):
                 self.support_prompt_seen = True
+                print("the support prompt came up on this start; answering No")
                 self.answer_message_box(SUPPORT_TITLE, "n")
             found = self.find_windows(MAIN_TITLE)
             return found[0] if found else None

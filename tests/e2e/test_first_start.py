@@ -26,7 +26,6 @@ def test(desktop):
 
     desktop.first_use(cheats, auto_updates=False)
     desktop.wait_main_window()
-    print("support prompt shown on this start: %s" % desktop.support_prompt_seen)
 
     options = desktop.read_options()
     expected = {"Options/path": cheats, "Options/update": "0"}
