@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
-from desktop import Desktop, poll  # noqa: E402
+from desktop import Desktop, stop_cleanly_on_signals  # noqa: E402
 
 GAMES = [
     ("Devil May Cry 3", "ADF1240C"),
@@ -42,24 +42,23 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
+    stop_cleanly_on_signals()
     out = os.path.abspath(sys.argv[2])
     os.makedirs(out, exist_ok=True)
     with Desktop(sys.argv[1], "screenshots") as desktop:
         desktop.prepare_library(CHEATS_FOLDER, GAMES, CHEATS)
         desktop.start_nkr()
         main_window = desktop.wait_main_window()
-        poll(lambda: len(desktop.list_rows(main_window)) == len(GAMES), 10, "the game list")
+        rows = desktop.wait_list_rows(main_window, len(GAMES))
         shoot(desktop, out, "main-window.png", main_window)
 
         # Kingdom Hearts is the third game by name.
-        rows = desktop.list_rows(main_window)
         x, _, _, _ = desktop.geometry(main_window)
         desktop.click(x + 60, rows[2])
         desktop.key(main_window, "KP_Enter")
         cheats = desktop.wait_window("Cheats of Kingdom Hearts [F52FB2BE]")
-        poll(lambda: len(desktop.list_rows(cheats)) == 6, 10, "the cheat list")
         # One cheat selected, as when the user is about to edit it.
-        rows = desktop.list_rows(cheats)
+        rows = desktop.wait_list_rows(cheats, 6)
         x, _, _, _ = desktop.geometry(cheats)
         desktop.click(x + 80, rows[1])
         shoot(desktop, out, "cheat-window.png", cheats)
@@ -77,8 +76,7 @@ def main():
         shoot(desktop, out, "settings.png", settings)
         desktop.answer_message_box("Settings", "Escape")
 
-        desktop.close_by_window_manager(main_window)
-        desktop.wait_nkr_exit()
+        desktop.quit(main_window)
     return 0
 
 

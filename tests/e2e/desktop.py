@@ -13,9 +13,11 @@ Only the standard library is used; run with /usr/bin/python3.
 """
 
 import configparser
+import ctypes
 import os
 import select
 import shutil
+import signal
 import sqlite3
 import subprocess
 import sys
@@ -35,6 +37,25 @@ FOLDER_DIALOG_TITLE = "Please choose the *pcsx2*/cheats folder"
 
 class E2EFailure(AssertionError):
     pass
+
+
+def _die_with_parent():
+    """Runs in each child before exec: the kernel ends it when this harness dies, also
+    when the harness is killed outright (a test runner's time-out) and cannot clean up."""
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
+
+
+def _terminate_cleanly(signum, frame):
+    raise SystemExit(128 + signum)
+
+
+def stop_cleanly_on_signals():
+    """A polite stop (Ctrl+C, a runner's SIGTERM) unwinds through the clean-up."""
+    signal.signal(signal.SIGTERM, _terminate_cleanly)
+    signal.signal(signal.SIGINT, _terminate_cleanly)
 
 
 def _ere_escape(text):
@@ -153,7 +174,7 @@ class Desktop:
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
              "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdin=subprocess.DEVNULL,
+            pass_fds=(write_end,), stdin=subprocess.DEVNULL, preexec_fn=_die_with_parent,
             stdout=self._log("xvfb"), stderr=subprocess.STDOUT)
         os.close(write_end)
         number = b""
@@ -174,7 +195,7 @@ class Desktop:
 
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
                                    stdin=subprocess.DEVNULL, stdout=self._log("openbox"),
-                                   stderr=subprocess.STDOUT)
+                                   stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         # The window manager is ready once it has announced itself on the root window.
         poll(lambda: "window id" in self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                               check=False),
@@ -202,9 +223,10 @@ class Desktop:
         # is Qt's and answers to the keyboard the same way on every machine.
         env["QT_QPA_PLATFORM"] = "xcb"
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1")
+        log = self._log("nkr-start-%d" % (1 + sum(n.startswith("nkr") for n, _, _ in self._logs)))
         self.nkr = subprocess.Popen([os.path.join(self.app_dir, "nkr")], cwd=self.root, env=env,
-                                    stdin=subprocess.DEVNULL, stdout=self._log("nkr"),
-                                    stderr=subprocess.STDOUT)
+                                    stdin=subprocess.DEVNULL, stdout=log,
+                                    stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         return self.nkr
 
     def wait_nkr_exit(self, timeout=None):
@@ -413,6 +435,13 @@ class Desktop:
         _, top, _, _ = self.geometry(wid)
         return [top + (a + b) // 2 for a, b in bands[1:]]
 
+    def wait_list_rows(self, wid, count):
+        """Waits until the list of window wid shows count rows; returns their screen y."""
+        def rows():
+            found = self.list_rows(wid)
+            return found if len(found) == count else None
+        return poll(rows, WINDOW_TIMEOUT, "the list of window %s to show %d rows" % (wid, count))
+
     def selection_box(self, wid):
         """(x0, y0, x1, y1) in screen coordinates of the selection highlight in the list of
         window wid.
@@ -480,9 +509,7 @@ class Desktop:
         """
         self.write_options(cheats_folder)
         self.start_nkr()
-        self.close_by_window_manager(self.wait_main_window())
-        if self.wait_nkr_exit() != 0:
-            raise E2EFailure("nkr ended with code %s" % self.nkr.returncode)
+        self.quit(self.wait_main_window())
         connection = sqlite3.connect(self.path("database"))
         with connection:
             connection.executemany("INSERT INTO Games(name, crc) VALUES (?, ?)", games)
@@ -550,12 +577,21 @@ class Desktop:
         self.activate(wid)
         self.xdo("key", "alt+F4")
 
+    def quit(self, main_window):
+        """Closes the main window through the window manager; the program must end cleanly
+        (a fault on the way out, such as one the sanitizers catch, fails the test)."""
+        self.close_by_window_manager(main_window)
+        code = self.wait_nkr_exit()
+        if code != 0:
+            raise E2EFailure("nkr ended with code %d after its main window was closed" % code)
+
 
 def run(test, name):
     """Entry point of each test script: `test(desktop)` with the nkr path from argv."""
     if len(sys.argv) != 2:
         print("usage: %s <path of the built nkr program>" % sys.argv[0], file=sys.stderr)
         return 2
+    stop_cleanly_on_signals()
     started = time.monotonic()
     with Desktop(sys.argv[1], name) as desktop:
         test(desktop)

@@ -24,10 +24,7 @@ def test(desktop):
     desktop.xdo("windowsize", main, 800, 600)
     poll(lambda: desktop.geometry(main)[2:] == (800, 600), 10, "the window to be 800x600")
 
-    desktop.close_by_window_manager(main)
-    code = desktop.wait_nkr_exit()
-    if code != 0:
-        raise E2EFailure("nkr ended with code %d after the close request" % code)
+    desktop.quit(main)
     if os.path.exists(desktop.path("temp")):
         raise E2EFailure("the temp folder is still there: %r" % os.listdir(desktop.path("temp")))
     sizes = read_ini(desktop.path("config/resolutions.ini"))
@@ -41,9 +38,7 @@ def test(desktop):
     main = desktop.wait_main_window()
     poll(lambda: desktop.geometry(main)[2:] == (800, 600), 10,
          "the main window to reopen at 800x600")
-    desktop.close_by_window_manager(main)
-    if desktop.wait_nkr_exit() != 0:
-        raise E2EFailure("nkr ended with code %d after the second close" % desktop.nkr.returncode)
+    desktop.quit(main)
 
 
 if __name__ == "__main__":

@@ -25,7 +25,7 @@ def test(desktop):
         raise E2EFailure("options.ini exists before the wizard asked anything")
 
     desktop.first_use(cheats, auto_updates=False)
-    desktop.wait_main_window()
+    main = desktop.wait_main_window()
 
     options = desktop.read_options()
     expected = {"Options/path": cheats, "Options/update": "0"}
@@ -36,6 +36,7 @@ def test(desktop):
     # Refused updates: the update dialog never shows.
     if desktop.find_windows("NKR - Updates"):
         raise E2EFailure("the update check ran although auto updates were refused")
+    desktop.quit(main)
 
 
 if __name__ == "__main__":

@@ -108,7 +108,7 @@ def test(desktop):
     written = desktop.wait_file(os.path.join(cheats, "ADF1240C.pnach"),
                                 lambda content: content.count(b"patch=") == 3)
     check_pnach(written)
-    desktop.assert_running()
+    desktop.quit(main)
 
 
 if __name__ == "__main__":

@@ -14,11 +14,9 @@ GAMES = [("Kingdom Hearts", "F52FB2BE"), ("Final Fantasy X", "BB3D833A"),
 def shown_games(desktop, main, count):
     """The games the list shows, read from the screen: each row clicked and opened for
     editing, whose dialog names the game."""
-    rows = poll(lambda: (lambda r: r if len(r) == count else None)(desktop.list_rows(main)),
-                10, "the list to show %d rows" % count)
+    x, _, _, _ = desktop.geometry(main)
     names = []
-    for y in rows:
-        x, _, _, _ = desktop.geometry(main)
+    for y in desktop.wait_list_rows(main, count):
         desktop.click(x + 60, y)
         desktop.key(main, "F2")
         dialog = poll(lambda: [t for _, t in desktop.visible_windows()
@@ -71,7 +69,7 @@ def test(desktop):
     shown = shown_games(desktop, main, 3)
     if shown != everything:
         raise E2EFailure("after clearing the search the list shows %r" % shown)
-    desktop.assert_running()
+    desktop.quit(main)
 
 
 if __name__ == "__main__":
