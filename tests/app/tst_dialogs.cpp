@@ -6,11 +6,11 @@
 #include "library/MainWindow.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
+#include "support/UrlCatcher.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -18,31 +18,6 @@
 #include <QSettings>
 #include <QTextEdit>
 #include <QtTest>
-
-// Catches every URL the program hands to the desktop while it exists.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit UrlCatcher(const QStringList& schemes) : m_schemes(schemes)
-    {
-        for (const QString& scheme : m_schemes)
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        for (const QString& scheme : m_schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-
-private:
-    QStringList m_schemes;
-};
 
 class TestDialogs : public QObject
 {

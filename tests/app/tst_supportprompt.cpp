@@ -2,23 +2,10 @@
 #include "library/MainWindow.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
+#include "support/UrlCatcher.h"
 
-#include <QDesktopServices>
 #include <QtTest>
 #include <cstdlib>
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler("http", this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("http"); }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 class TestSupportPrompt : public QObject
 {
