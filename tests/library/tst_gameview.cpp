@@ -334,13 +334,16 @@ private slots:
         library.showActive(); // the offscreen platform does not hand activation back
         target->setFocus();
 
+        PromptScript script; // each import asks for its files once, and is cancelled
         QSignalSpy menuImport(library.window->findChild<QAction*>("menuImportGameAction"),
                               &QAction::triggered);
         QSignalSpy listImport(library.action("importAction"), &QAction::triggered);
         QTest::keyClick(target, Qt::Key_I, Qt::ControlModifier);
         QCOMPARE(menuImport.count() + listImport.count(), 1);
+        QCOMPARE(script.count(Prompt::OpenFileNames), 1);
         QTest::keyClick(target, Qt::Key_I, Qt::ControlModifier);
         QCOMPARE(menuImport.count() + listImport.count(), 2);
+        QCOMPARE(script.count(Prompt::OpenFileNames), 2);
 
         // The list's other keys act on the current row whatever is selected.
         library.select({1, 2, 3});
