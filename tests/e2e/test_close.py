@@ -1,43 +1,76 @@
 #!/usr/bin/python3
-"""Closing the main window through the window manager (Alt+F4 under openbox sends the
-close request): the program ends, the temp folder is gone with whatever it held, and
-resolutions.ini keeps the window's size, at which the next start opens it."""
+"""Closing windows through the window manager (Alt+F4 under openbox sends the close
+request, as the title bar's close button does). The cheat window keeps its size when
+closed that way and only that way. The main window's close ends the program, removes the
+temp folder with whatever it held, and keeps the window's size, at which the next start
+opens it."""
 
 import os
 import sys
 
 from desktop import E2EFailure, poll, read_ini, run
 
+CHEATS = "Cheats of Example [ADF1240C]"
+
+
+def resize(desktop, wid, width, height):
+    # As a user drags the frame: the window manager passes the size on.
+    desktop.xdo("windowsize", wid, width, height)
+    poll(lambda: desktop.geometry(wid)[2:] == (width, height), 10,
+         "window %s to be %dx%d" % (wid, width, height))
+
+
+def stored_size(desktop, group):
+    sizes = read_ini(desktop.path("config/resolutions.ini"))
+    return sizes.get(group + "/Width"), sizes.get(group + "/Height")
+
 
 def test(desktop):
     cheats = os.path.join(desktop.root, "cheats")
     os.makedirs(cheats)
-    desktop.write_options(cheats)
+    desktop.prepare_library(cheats, [("Example", "ADF1240C")])
     desktop.start_nkr()
     main = desktop.wait_main_window()
 
-    scratch = desktop.path("temp/upload_12345678.nkr")
-    with open(scratch, "w") as f:
+    # Leaving the cheat window with Escape keeps the stored size; closing it stores it.
+    desktop.key(main, "ctrl+Home", "KP_Enter")
+    window = desktop.wait_window(CHEATS)
+    resize(desktop, window, 500, 300)
+    desktop.key(window, "Escape")
+    desktop.wait_gone(CHEATS)
+    if stored_size(desktop, "CheatListWindow") != ("640", "480"):
+        raise E2EFailure("Escape stored the cheat window's size: %r" %
+                         (stored_size(desktop, "CheatListWindow"),))
+    desktop.key(main, "KP_Enter")
+    window = desktop.wait_window(CHEATS)
+    resize(desktop, window, 700, 500)
+    desktop.close_by_window_manager(window)
+    desktop.wait_gone(CHEATS)
+    desktop.wait_file("config/resolutions.ini",
+                      lambda _: stored_size(desktop, "CheatListWindow") == ("700", "500"))
+    desktop.assert_running()
+
+    with open(desktop.path("temp/upload_12345678.nkr"), "w") as f:
         f.write("left over\n")
-
-    # Resized as a user drags the frame; the window manager passes the size on.
-    desktop.xdo("windowsize", main, 800, 600)
-    poll(lambda: desktop.geometry(main)[2:] == (800, 600), 10, "the window to be 800x600")
-
+    resize(desktop, main, 800, 600)
     desktop.quit(main)
     if os.path.exists(desktop.path("temp")):
         raise E2EFailure("the temp folder is still there: %r" % os.listdir(desktop.path("temp")))
-    sizes = read_ini(desktop.path("config/resolutions.ini"))
-    stored = (sizes.get("MainWindow/Width"), sizes.get("MainWindow/Height"))
-    if stored != ("800", "600"):
+    if stored_size(desktop, "MainWindow") != ("800", "600"):
         raise E2EFailure("resolutions.ini holds %r for the main window, expected 800x600" %
-                         (stored,))
+                         (stored_size(desktop, "MainWindow"),))
 
-    # The next start opens the window at that size.
+    # The next start opens both windows at their stored sizes.
     desktop.start_nkr()
     main = desktop.wait_main_window()
     poll(lambda: desktop.geometry(main)[2:] == (800, 600), 10,
          "the main window to reopen at 800x600")
+    desktop.key(main, "ctrl+Home", "KP_Enter")
+    window = desktop.wait_window(CHEATS)
+    poll(lambda: desktop.geometry(window)[2:] == (700, 500), 10,
+         "the cheat window to reopen at 700x500")
+    desktop.key(window, "Escape")
+    desktop.wait_gone(CHEATS)
     desktop.quit(main)
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""The main road, by keyboard and mouse: add a game with Ctrl+N, open its cheats from the
-keyboard and by double-click, add two cheats in the cheat dialog, toggle one with Tab, save
+"""The main road, by keyboard and mouse: add a game with Ctrl+N (and see that Ctrl+N and
+Ctrl+I each open one dialog), open its cheats from the keyboard and by double-click, add two cheats in the cheat dialog, toggle one with Tab, save
 with Ctrl+S, and find the .pnach file in the chosen folder byte for byte."""
 
 import os
@@ -11,6 +11,7 @@ from desktop import E2EFailure, poll, run
 ADD_GAME = "NKR - Add a Game"
 CHEATS = "Cheats of Example [ADF1240C]"
 ADD_CHEAT = "NKR - Add a cheat for Example"
+IMPORT = "Please choose an .nkr file"
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -72,6 +73,14 @@ def test(desktop):
     games = desktop.query("SELECT name, crc FROM Games")
     if games != [("Example", "ADF1240C")]:
         raise E2EFailure("Games holds %r after one add" % games)
+
+    # Ctrl+I, the other key that menu and list share: exactly one file dialog.
+    desktop.key(main, "ctrl+i")
+    desktop.wait_window(IMPORT)
+    if len(desktop.find_windows(IMPORT)) != 1:
+        raise E2EFailure("Ctrl+I opened %d file dialogs" % len(desktop.find_windows(IMPORT)))
+    desktop.answer_message_box(IMPORT, "Escape")
+    desktop.assert_stays_absent(IMPORT, 1.0)
 
     # From the keyboard: select the row, Enter on the keypad. The cheat window's title is
     # made of the row's two cells, so it also shows what the list displays: the CRC in
