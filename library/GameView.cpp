@@ -197,13 +197,14 @@ void GameView::importGame()
         return;
     NkrImport import;
     m_import = &import;
-    for (const QString& path : paths) {
+    for (const QString& path : paths)
         importOneFile(path);
-        refresh();
-    }
     m_import = nullptr;
-    if (!import.finish())
-        refresh();
+    import.finish();
+    // One reload for all files: the list cannot be painted before this slot returns, so
+    // a reload after every file would only cost time (seconds for a thousand files on
+    // a large library).
+    refresh();
     tellSkipped(this, import);
 }
 

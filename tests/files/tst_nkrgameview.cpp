@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(dialog.title, QString("Please choose an .nkr file"));
         QCOMPARE(dialog.directory, AppPaths::root());
         QCOMPARE(dialog.filter, QString("*.nkr"));
-        QVERIFY(resets.count() >= 3); // the list is reloaded after each file
+        QVERIFY(resets.count() >= 1); // the list is reloaded
         QCOMPARE(library.names(), (QStringList{"Example", "Other"}));
         QCOMPARE(count("Cheats"), 3);
         QVERIFY(library.texts().isEmpty());
