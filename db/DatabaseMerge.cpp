@@ -85,11 +85,21 @@ QString countRows(QSqlQuery& query, const QString& table, int* count)
     return QString();
 }
 
-// The counters of both phases: 100 more after every row, added or not, so the k-th of
-// n rows shows 100 * k / n percent.
-QString percent(int counter, int rows)
+// One phase of the merge: every row of statement on the second database, in the order
+// SQLite returns them. add gets the percentage the row stands for: a counter that
+// grows by 100 after every row, added or not, divided by the row count, so the k-th of
+// n rows stands for 100 * k / n percent. Returns the error that ended the phase.
+QString eachRow(QSqlQuery& read, const QString& statement, int rows, RecordWriter& records,
+                const std::function<void(int percent)>& add)
 {
-    return QString::number(counter / qMax(rows, 1));
+    if (!read.exec(statement))
+        return read.lastError().text();
+    for (int counter = 100; read.next(); counter += 100) {
+        add(counter / qMax(rows, 1));
+        if (records.hasFailed())
+            return records.error();
+    }
+    return read.lastError().isValid() ? read.lastError().text() : QString();
 }
 
 // The merge proper, with "db2" open. Returns the outcome; the caller removes "db2".
@@ -132,66 +142,47 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
         }
     }
 
+    const QString failed = "The merge failed, so nothing was added to your database:\n";
     RecordWriter records;
     if (!records.begin()) {
-        result.error = records.error();
+        result.error = failed + records.error();
         return result;
     }
-    const QString failed = "The merge failed, so nothing was added to your database:\n";
 
-    if (!read.exec("SELECT * FROM `Games`")) {
-        result.error = failed + read.lastError().text();
-        return result;
-    }
-    int counter = 100;
-    while (read.next()) {
+    const auto report = [&](const QString& text) {
+        if (progress)
+            progress(text);
+    };
+    error = eachRow(read, "SELECT * FROM `Games`", gameRows, records, [&](int percent) {
         const QString crc = read.value(1).toString();
-        if (!records.gameExists(crc) && !records.hasFailed()) {
-            const QString name = read.value(0).toString();
-            if (progress)
-                progress("[1/2] - " + percent(counter, gameRows) + "% - Adding game: " + name);
-            if (records.insertGame(Game(name, crc)))
-                ++result.gamesAdded;
-        }
-        if (records.hasFailed()) {
-            result.error = failed + records.error();
-            return result;
-        }
-        counter += 100;
-    }
-    if (read.lastError().isValid()) {
-        result.error = failed + read.lastError().text();
+        if (records.gameExists(crc) || records.hasFailed())
+            return;
+        const QString name = read.value(0).toString();
+        report("[1/2] - " + QString::number(percent) + "% - Adding game: " + name);
+        if (records.insertGame(Game(name, crc)))
+            ++result.gamesAdded;
+    });
+    if (!error.isEmpty()) {
+        result.error = failed + error;
         return result;
     }
 
     LocalCheats local;
     local.load(databaseConnection(), cheatRows);
-    if (!read.exec("SELECT * FROM `Cheats`")) {
-        result.error = failed + read.lastError().text();
-        return result;
-    }
-    counter = 100;
-    while (read.next()) {
+    error = eachRow(read, "SELECT * FROM `Cheats`", cheatRows, records, [&](int percent) {
         const QString crc = read.value(1).toString();
         const QString lines = read.value(3).toString();
-        const bool exists = local.mayExist(crc, lines) && records.cheatExists(crc, lines);
-        if (!exists && !records.hasFailed()) {
-            const QString desc = read.value(2).toString();
-            if (progress)
-                progress("[2/2] - " + percent(counter, cheatRows) + "% - Adding cheat: " + desc);
-            if (records.insertCheat(Cheat(0, crc, desc, lines, false))) {
-                local.add(crc, lines);
-                ++result.cheatsAdded;
-            }
+        if ((local.mayExist(crc, lines) && records.cheatExists(crc, lines)) || records.hasFailed())
+            return;
+        const QString desc = read.value(2).toString();
+        report("[2/2] - " + QString::number(percent) + "% - Adding cheat: " + desc);
+        if (records.insertCheat(Cheat(0, crc, desc, lines, false))) {
+            local.add(crc, lines);
+            ++result.cheatsAdded;
         }
-        if (records.hasFailed()) {
-            result.error = failed + records.error();
-            return result;
-        }
-        counter += 100;
-    }
-    if (read.lastError().isValid()) {
-        result.error = failed + read.lastError().text();
+    });
+    if (!error.isEmpty()) {
+        result.error = failed + error;
         return result;
     }
 
