@@ -399,9 +399,10 @@ class Desktop:
         length, x0, top = best
         if length < 100:
             raise E2EFailure("no search field to be seen")
-        middle = x0 + length // 2
+        # Down the right end, where no typed text reaches, to the bottom edge.
+        right = x0 + length - 3
         bottom = top + 4
-        while bottom < image.height and not self._dark(image.pixel(middle, bottom)):
+        while bottom < image.height and not self._dark(image.pixel(right, bottom)):
             bottom += 1
         return x0, x0 + length - 1, top, bottom
 
@@ -415,7 +416,9 @@ class Desktop:
         """Screen y of each row that the list below the tool bar shows, top to bottom.
 
         Reads the screen: every row carries dark text (at least its row number), rows are
-        separated by blank space, and the first text band is the column header.
+        separated by blank space, and the first text band is the column header. The bottom
+        40 pixels (the main window's status bar) are left out, so only lists that fit in
+        the window are read in full.
         """
         image = self.screenshot(wid)
         _, _, _, bottom = self._search_field(image)
