@@ -112,9 +112,8 @@ QList<NkrExportFailure> NkrFile::exportGames(const QString& folder, const QList<
     QList<NkrExportFailure> failures;
     QSqlDatabase db = databaseConnection();
     QSqlQuery select(db);
-    QString dbError;
-    const bool ready = db.isOpen() ? prepareSelect(select, &dbError)
-                                   : (dbError = "The cheat database cannot be opened.", false);
+    QString dbError = QStringLiteral("The cheat database cannot be opened.");
+    const bool ready = db.isOpen() && prepareSelect(select, &dbError);
     // One read transaction for all games: a consistent picture, and the database is
     // locked once instead of once per game.
     const bool transaction = ready && db.transaction();
