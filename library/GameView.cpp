@@ -134,10 +134,7 @@ void GameView::manageCheats() {}
 
 void GameView::addGame()
 {
-    QPointer<Game_UI> dialog = new Game_UI(this);
-    connect(dialog, &Game_UI::done, this, &GameView::refresh);
-    dialog->exec();
-    delete dialog;
+    runGameDialog(new Game_UI(this));
 }
 
 void GameView::editGame()
@@ -145,7 +142,13 @@ void GameView::editGame()
     Game game;
     if (!currentGame(&game))
         return;
-    QPointer<Game_UI> dialog = new Game_UI(this, game);
+    runGameDialog(new Game_UI(this, game));
+}
+
+void GameView::runGameDialog(Game_UI* created)
+{
+    // Guarded: should the view go away during the modal run, the dialog goes with it.
+    QPointer<Game_UI> dialog = created;
     connect(dialog, &Game_UI::done, this, &GameView::refresh);
     dialog->exec();
     delete dialog;

@@ -13,6 +13,7 @@ class QAction;
 class QMenu;
 class QNetworkReply;
 class QSqlTableModel;
+class Game_UI;
 
 // The searchable table of games in the main window. Every operation on a game as a
 // whole starts here: its cheats, add, edit, delete, import, export and upload.
@@ -59,6 +60,8 @@ protected:
 
 private:
     void sizeColumns();
+    // Runs the add or edit dialog modally, reloading the list when it stores a game.
+    void runGameDialog(Game_UI* dialog);
 
     QSqlTableModel* m_model;
     QMenu* m_contextMenu;

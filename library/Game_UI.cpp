@@ -63,27 +63,27 @@ void Game_UI::buildForm()
 void Game_UI::addGame()
 {
     const Game game(m_nameField->text(), m_crcField->text().toUpper());
-    if (!dbInsertGame(game)) {
-        Prompt::warning(this, "Fail",
-                        "Cannot add the game. Maybe another game exists with that crc..",
-                        QMessageBox::Ok);
-        return;
-    }
-    Prompt::information(this, "Game added", "The game has been added", QMessageBox::Ok);
-    emit done();
-    accept();
+    finish(dbInsertGame(game), "Cannot add the game. Maybe another game exists with that crc..",
+           "Game added", "The game has been added");
 }
 
 void Game_UI::editGame()
 {
     const Game game(m_nameField->text(), m_crcField->text().toUpper());
-    if (!dbUpdateGame(m_oldCrc, game)) {
-        Prompt::warning(this, "Fail",
-                        "Cannot edit the game. Maybe another game exists with the new crc..",
-                        QMessageBox::Ok);
+    finish(dbUpdateGame(m_oldCrc, game),
+           "Cannot edit the game. Maybe another game exists with the new crc..", "Game edited",
+           "The game has been edited");
+}
+
+void Game_UI::finish(bool stored, const QString& failure, const QString& title,
+                     const QString& success)
+{
+    if (!stored) {
+        // Stay open with the typed text, so that the user can correct it or cancel.
+        Prompt::warning(this, "Fail", failure, QMessageBox::Ok);
         return;
     }
-    Prompt::information(this, "Game edited", "The game has been edited", QMessageBox::Ok);
+    Prompt::information(this, title, success, QMessageBox::Ok);
     emit done();
     accept();
 }

@@ -32,6 +32,8 @@ public slots:
 
 private:
     void buildForm();
+    // Says how the store went; on success reports done() and closes.
+    void finish(bool stored, const QString& failure, const QString& title, const QString& success);
 
     QLabel* m_crcLabel;
     QLabel* m_nameLabel;
