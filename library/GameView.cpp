@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/Prompt.h"
+#include "cheats/CheatWindow.h"
 #include "db/Database.h"
 #include "files/NkrFile.h"
 #include "files/NkrImport.h"
@@ -130,7 +131,15 @@ void GameView::sizeColumns()
     setColumnWidth(1, columnWidth(1) + 20);
 }
 
-void GameView::manageCheats() {}
+void GameView::manageCheats()
+{
+    Game game;
+    if (!currentGame(&game))
+        return;
+    CheatWindow* window = new CheatWindow(this, game);
+    window->exec();
+    window->deleteLater();
+}
 
 void GameView::addGame()
 {
