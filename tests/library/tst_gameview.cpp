@@ -355,6 +355,33 @@ private slots:
         QCOMPARE(user.handled, 2);
     }
 
+    void doubleClick()
+    {
+        Library library(sample);
+        library.showActive();
+        QStringList opened;
+        ModalHandler user([&](QWidget* modal) {
+            opened << modal->metaObject()->className();
+            modal->close();
+        });
+        QWidget* viewport = library.view->viewport();
+        const QPoint below(5, viewport->height() - 3); // under the last of six rows
+        QVERIFY(!library.view->indexAt(below).isValid());
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, below);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, below);
+        QTest::qWait(30);
+        QVERIFY(opened.isEmpty());
+
+        const QRect okami = library.view->visualRect(library.view->model()->index(3, 0));
+        // A real double click starts with a press and a release, which item views expect.
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, okami.center());
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, okami.center());
+        QTRY_COMPARE(opened, QStringList{"CheatWindow"});
+        Game current;
+        QVERIFY(library.view->currentGame(&current));
+        QCOMPARE(current.getCrc(), QString("A1B2C3D4"));
+    }
+
     void addThroughRealBoxes()
     {
         Library library(sample);
