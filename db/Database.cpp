@@ -18,6 +18,11 @@ const char* const createCheats =
 // (cheat lists, duplicate tests, the cheat file) and older files gain it on first open.
 const char* const createCheatsIndex =
     "CREATE INDEX IF NOT EXISTS `Cheats_crc` ON `Cheats`(`crc`)";
+// The game list always reads the games sorted by name. This index holds both columns in
+// that order, so the list (filtered or not) is read straight from it without sorting,
+// which keeps start-up and every search keystroke cheap on a large library.
+const char* const createGamesIndex =
+    "CREATE INDEX IF NOT EXISTS `Games_name` ON `Games`(`name`,`crc`)";
 
 // Runs one statement with its values bound in order.
 bool run(QSqlQuery& query, const QString& statement, const QVariantList& values)
@@ -80,6 +85,7 @@ void createDatabase()
     QSqlQuery query(db);
     ready = ready && query.exec(createGames) && query.exec(createCheats);
     query.exec(createCheatsIndex);
+    query.exec(createGamesIndex);
     if (!ready) {
         // Without this the program would open on an empty list and every later store
         // would fail with a puzzling message; say what is wrong once, up front.
