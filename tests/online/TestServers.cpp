@@ -3,6 +3,8 @@
 #include "online/FtpUpload.h"
 #include "online/Updates.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <cstdlib>
 
 namespace {
 
@@ -30,6 +33,11 @@ QString stateDir()
 
 bool TestServers::load()
 {
+    // The program seeds the generator of the scratch names at start-up. Test programs run
+    // side by side against one server: seeded alike, they would upload under the same
+    // names and overwrite each other's files.
+    std::srand(uint(QDateTime::currentMSecsSinceEpoch()) ^
+               uint(QCoreApplication::applicationPid()));
     QFile file(stateDir() + "/ports.json");
     if (!file.open(QIODevice::ReadOnly))
         return false;

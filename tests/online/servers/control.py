@@ -10,6 +10,7 @@ HTTP and waits for ports.json to go away.
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -57,6 +58,9 @@ def stop(state):
 def start(state, user, password):
     os.makedirs(state, exist_ok=True)
     stop(state)  # a server left over from an interrupted run
+    # Start from empty folders, so that no test can find a file of an earlier run.
+    for folder in ("ftp", "www"):
+        shutil.rmtree(os.path.join(state, folder), ignore_errors=True)
     log = open(os.path.join(state, "servers.log"), "ab")
     subprocess.Popen(
         [sys.executable, os.path.join(HERE, "test_servers.py"),
