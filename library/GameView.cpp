@@ -295,7 +295,8 @@ void GameView::uploadFinished()
 void GameView::uploadError()
 {
     Prompt::information(this, "An error occured",
-                        "A network error occured\n" + QString::number(m_upload->errorCode()));
+                        "A network error occured\n" +
+                            QString::number(m_upload ? m_upload->errorCode() : 0));
     emit writeToStatusbar("_null");
 }
 
