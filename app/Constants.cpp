@@ -10,7 +10,8 @@ const QString CONTACT_MAIL = QStringLiteral(NKR_CONTACT_MAIL);
 const QString SOCIAL_URL = QStringLiteral(NKR_SOCIAL_URL);
 const QString SOCIAL_HANDLE = QStringLiteral(NKR_SOCIAL_HANDLE);
 const QString WEBSITE_URL = QStringLiteral("http://" NKR_WEBSITE_HOST);
-const QString AD_URL = QStringLiteral("http://" NKR_WEBSITE_HOST "/ad.php?source=nkr") + APP_VERSION;
+const QString AD_URL =
+    QStringLiteral("http://" NKR_WEBSITE_HOST "/ad.php?source=nkr") + APP_VERSION;
 const QString VERSION_URL = QStringLiteral("http://" NKR_WEBSITE_HOST "/version.txt");
 const QString DOWNLOAD_URL = QStringLiteral("http://" NKR_WEBSITE_HOST "/downloads/nkr/");
 const QString FTP_HOST = QStringLiteral(NKR_FTP_HOST);

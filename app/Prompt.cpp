@@ -29,8 +29,8 @@ QMessageBox::StandardButton box(Prompt::Kind kind, QWidget* parent, const QStrin
     }
 }
 
-QVariant fileDialog(Prompt::Kind kind, QWidget* parent, const QString& caption,
-                    const QString& dir, const QString& filter, QFileDialog::Options options)
+QVariant fileDialog(Prompt::Kind kind, QWidget* parent, const QString& caption, const QString& dir,
+                    const QString& filter, QFileDialog::Options options)
 {
     Prompt::Request request;
     request.kind = kind;

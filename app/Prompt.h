@@ -61,14 +61,13 @@ public:
              QMessageBox::StandardButtons buttons = QMessageBox::Ok,
              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
-    static QString getExistingDirectory(QWidget* parent, const QString& caption,
-                                        const QString& dir,
+    static QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir,
                                         QFileDialog::Options options = QFileDialog::ShowDirsOnly);
     static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                    const QString& filter,
                                    QFileDialog::Options options = QFileDialog::Options());
-    static QStringList getOpenFileNames(QWidget* parent, const QString& caption,
-                                        const QString& dir, const QString& filter,
+    static QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                        const QString& filter,
                                         QFileDialog::Options options = QFileDialog::Options());
 
     // Tests only. The handler is not owned; pass nullptr to restore the real dialogs.

@@ -10,7 +10,10 @@ class TestSettings : public QObject
     Q_OBJECT
 
 private:
-    static QString optionsPath(const TestFolder& folder) { return folder.path("/config/options.ini"); }
+    static QString optionsPath(const TestFolder& folder)
+    {
+        return folder.path("/config/options.ini");
+    }
     static QString resolutionsPath(const TestFolder& folder)
     {
         return folder.path("/config/resolutions.ini");

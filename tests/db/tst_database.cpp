@@ -52,8 +52,7 @@ private slots:
         AppPaths::setRootForTesting(folder.path("/no/such/folder"));
         PromptScript prompts;
         createDatabase();
-        QCOMPARE(prompts.titles(),
-                 QStringList({"An error has occurred", "An error has occurred"}));
+        QCOMPARE(prompts.titles(), QStringList({"An error has occurred", "An error has occurred"}));
         QCOMPARE(prompts.shown.at(0).text, QString("Cannot create database file"));
         QVERIFY(prompts.shown.at(1).text.startsWith("Cannot open the database file"));
         QVERIFY(!dbInsertGame(Game("Example", "ADF1240C")));
@@ -165,11 +164,16 @@ private slots:
     {
         QTest::addColumn<QString>("before"); // SQL literal
         QTest::addColumn<QString>("after");
-        QTest::newRow("x") << "'x'" << "";
-        QTest::newRow("empty") << "''" << "x";
-        QTest::newRow("NULL") << "NULL" << "x";
-        QTest::newRow("X upper") << "'X'" << "x";
-        QTest::newRow("other") << "'yes'" << "x";
+        QTest::newRow("x") << "'x'"
+                           << "";
+        QTest::newRow("empty") << "''"
+                               << "x";
+        QTest::newRow("NULL") << "NULL"
+                              << "x";
+        QTest::newRow("X upper") << "'X'"
+                                 << "x";
+        QTest::newRow("other") << "'yes'"
+                               << "x";
     }
     void toggle()
     {
