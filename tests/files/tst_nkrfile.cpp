@@ -17,12 +17,7 @@ QByteArray fixture(const QString& name)
 
 QStringList games()
 {
-    QStringList rows;
-    QSqlQuery query(databaseConnection());
-    query.exec("SELECT name, crc FROM Games ORDER BY crc");
-    while (query.next())
-        rows << query.value(0).toString() + "|" + query.value(1).toString();
-    return rows;
+    return TestFolder::rows("SELECT name, crc FROM Games ORDER BY crc");
 }
 
 // crc|desc|lines|state per cheat, in id order.

@@ -12,12 +12,7 @@
 namespace {
 QStringList games()
 {
-    QStringList rows;
-    QSqlQuery query(databaseConnection());
-    query.exec("SELECT name, crc FROM Games ORDER BY crc");
-    while (query.next())
-        rows << query.value(0).toString() + "|" + query.value(1).toString();
-    return rows;
+    return TestFolder::rows("SELECT name, crc FROM Games ORDER BY crc");
 }
 
 QStringList cheatCrcs()

@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
 
 TestFolder::TestFolder(bool withDatabase)
 {
@@ -42,4 +45,18 @@ bool TestFolder::writeFile(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
+}
+
+QStringList TestFolder::rows(const QString& select)
+{
+    QStringList rows;
+    QSqlQuery query(databaseConnection());
+    query.exec(select);
+    while (query.next()) {
+        QStringList columns;
+        for (int i = 0; i < query.record().count(); ++i)
+            columns << query.value(i).toString();
+        rows << columns.join('|');
+    }
+    return rows;
 }

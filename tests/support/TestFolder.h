@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A fresh application folder for one test: points AppPaths at a new temporary folder,
@@ -20,6 +21,9 @@ public:
 
     static QByteArray readFile(const QString& path);
     static bool writeFile(const QString& path, const QByteArray& bytes);
+    // The rows of a select on the default connection, the columns of each row joined
+    // with "|", for compact comparisons of table contents.
+    static QStringList rows(const QString& select);
 
 private:
     QTemporaryDir m_dir;
