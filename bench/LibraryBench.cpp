@@ -193,6 +193,37 @@ void LibraryBench::measureStartup()
     bigRow.note = QString("list rows shown: %1 of %2").arg(bigRows).arg(m_libraryGames);
     setGoal(bigRow, "ratio <= 1.5", bigRow.ratio <= 1.5, bigRows == m_libraryGames);
     m_results.add(bigRow);
+
+    // For comparison, what the user waits for: a new process, from its launch up to the
+    // main window painted with the list (libraries, plug-ins and fonts loaded cold).
+    QVector<double> emptyCold;
+    QVector<double> bigCold;
+    bool shown = true;
+    for (int run = 0; run <= m_options.runs; ++run) {
+        for (const QString& root : {empty, big}) {
+            QProcess process;
+            QElapsedTimer timer;
+            timer.start();
+            process.start(m_options.self, {"--probe", root});
+            QByteArray output;
+            while (!output.contains("shown") && process.waitForReadyRead(30000))
+                output += process.readAllStandardOutput();
+            const double ms = elapsedMs(timer);
+            process.waitForFinished(30000);
+            shown = shown && output.contains("shown");
+            if (run > 0)
+                (root == empty ? emptyCold : bigCold) << ms;
+        }
+    }
+    BenchResults::Row coldEmpty = row("start-up, new process, empty library", emptyCold);
+    coldEmpty.note = "from launching the program to the window painted (no goal: for comparison)";
+    m_results.add(coldEmpty);
+    BenchResults::Row coldBig = row("start-up, new process, big library", bigCold);
+    coldBig.ratioName = "x empty";
+    coldBig.ratio = BenchResults::median(bigCold) / BenchResults::median(emptyCold);
+    if (!shown)
+        coldBig.note = "the program did not report its window shown";
+    m_results.add(coldBig);
 }
 
 void LibraryBench::measureKeystroke()
@@ -519,13 +550,14 @@ void LibraryBench::measurePeakMemory()
     QString problem;
     for (int run = 0; run < 3; ++run) {
         QProcess probe;
-        probe.start(m_options.self, {"--probe-memory", root, "--word", m_word});
+        probe.start(m_options.self, {"--probe", root, "--word", m_word});
         if (!probe.waitForFinished(120000) || probe.exitCode() != 0) {
             problem = QString::fromLocal8Bit(probe.readAllStandardError());
             continue;
         }
-        const QByteArray output = probe.readAllStandardOutput().trimmed();
-        const qint64 kilobytes = output.split(' ').value(1).toLongLong();
+        const QByteArray output = probe.readAllStandardOutput();
+        const qint64 kilobytes =
+            output.mid(output.indexOf("peak_rss_kb ") + 12).trimmed().toLongLong();
         if (kilobytes > 0)
             megabytes << kilobytes / 1024.0;
     }
@@ -538,10 +570,12 @@ void LibraryBench::measurePeakMemory()
     m_results.add(result);
 }
 
-int LibraryBench::probeMemory(const QString& root, const QString& word)
+int LibraryBench::probe(const QString& root, const QString& word)
 {
     BenchPrompt prompt;
+    QTextStream out(stdout);
     MainWindow* window = start(root);
+    out << "shown" << Qt::endl;
     QLineEdit* field = window->findChild<QLineEdit*>("searchField");
     if (!field)
         return 1;
@@ -550,6 +584,6 @@ int LibraryBench::probeMemory(const QString& root, const QString& word)
         QCoreApplication::processEvents();
     }
     const qint64 peak = PeakMemory::peakResidentKilobytes();
-    QTextStream(stdout) << "peak_rss_kb " << peak << '\n';
+    out << "peak_rss_kb " << peak << Qt::endl;
     return peak > 0 ? 0 : 1;
 }

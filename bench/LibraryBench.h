@@ -43,9 +43,10 @@ public:
     // What the workload is, for the report.
     QJsonObject workload() const;
 
-    // The memory probe, run in a process of its own: start the program on root, type
-    // word into the search field, print the peak resident size. Returns the exit code.
-    static int probeMemory(const QString& root, const QString& word);
+    // The probe, run in a process of its own: start the program on root, print "shown"
+    // once the window is painted, type word into the search field, print the peak
+    // resident size. Returns the exit code.
+    static int probe(const QString& root, const QString& word);
 
 private:
     // A fresh application folder under the work folder holding a copy of the library

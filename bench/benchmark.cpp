@@ -68,12 +68,12 @@ int main(int argc, char* argv[])
                       "pnach, export, import, merge, memory.",
                       "list"});
     parser.addOption(
-        {"probe-memory", "Internal: measure memory on this application folder.", "folder"});
-    parser.addOption({"word", "Internal: the search word for --probe-memory.", "word"});
+        {"probe", "Internal: start the program on this application folder and report.", "folder"});
+    parser.addOption({"word", "Internal: the search word for --probe.", "word"});
     parser.process(app);
 
-    if (parser.isSet("probe-memory"))
-        return LibraryBench::probeMemory(parser.value("probe-memory"), parser.value("word"));
+    if (parser.isSet("probe"))
+        return LibraryBench::probe(parser.value("probe"), parser.value("word"));
     if (!parser.isSet("libraries"))
         parser.showHelp(2);
 
