@@ -258,11 +258,7 @@ void LibraryGenerator::buildLibrary()
 
     // Collections grow game by game, and the big game over several sittings: its
     // cheats come in four batches spread through the table.
-    QVector<int> order(m_sizes.games);
-    for (int i = 0; i < order.size(); ++i)
-        order[i] = i;
-    for (int i = order.size() - 1; i > 0; --i)
-        std::swap(order[i], order[m_random.below(i + 1)]);
+    QVector<int> order = m_random.permutation(m_sizes.games);
     const int batch = m_sizes.bigGameCheats / 4;
     int bigWritten = 0;
     for (int step = 0; step < order.size(); ++step) {
@@ -286,11 +282,7 @@ void LibraryGenerator::buildSecond()
 {
     // Half of the games are known to the first library (the big game among them, with
     // one in ten under another name), half are new.
-    QVector<int> order(m_games.size());
-    for (int i = 0; i < order.size(); ++i)
-        order[i] = i;
-    for (int i = order.size() - 1; i > 0; --i)
-        std::swap(order[i], order[m_random.below(i + 1)]);
+    QVector<int> order = m_random.permutation(m_games.size());
     const int sharedGames = m_sizes.secondGames / 2;
     order.removeOne(m_bigGame);
     order.prepend(m_bigGame);
@@ -312,10 +304,8 @@ void LibraryGenerator::buildSecond()
     QList<int> others;
     for (int i = 0; i < m_cheats.size(); ++i)
         (sharedCrcs.contains(m_cheats[i].crc) ? candidates : others) << i;
-    for (int i = candidates.size() - 1; i > 0; --i)
-        candidates.swapItemsAt(i, m_random.below(i + 1));
-    for (int i = others.size() - 1; i > 0; --i)
-        others.swapItemsAt(i, m_random.below(i + 1));
+    m_random.shuffle(candidates);
+    m_random.shuffle(others);
     candidates += others;
     for (int i = 0; i < sharedCheats && i < candidates.size(); ++i) {
         CheatRow cheat = m_cheats[candidates[i]];
@@ -342,8 +332,7 @@ void LibraryGenerator::buildSecond()
         twice.desc = cheatDesc();
         m_secondCheats << twice;
     }
-    for (int i = m_secondCheats.size() - 1; i > 0; --i)
-        m_secondCheats.swapItemsAt(i, m_random.below(i + 1));
+    m_random.shuffle(m_secondCheats);
 }
 
 bool LibraryGenerator::writeAppFolder(const QString& root, const QList<GameRow>& games,
@@ -402,11 +391,7 @@ bool LibraryGenerator::writeNkrFiles(const QString& folder, QString* error)
     for (int i = 0; i < m_cheats.size(); ++i)
         cheatsOfGame[m_cheats[i].crc] << i;
 
-    QVector<int> order(m_games.size());
-    for (int i = 0; i < order.size(); ++i)
-        order[i] = i;
-    for (int i = order.size() - 1; i > 0; --i)
-        std::swap(order[i], order[m_random.below(i + 1)]);
+    QVector<int> order = m_random.permutation(m_games.size());
     order.removeOne(m_bigGame);
 
     m_nkrKnownGames = m_sizes.nkrFiles / 2;

@@ -25,3 +25,12 @@ QString Random::hex8()
         .rightJustified(8, QLatin1Char('0'))
         .toUpper();
 }
+
+QVector<int> Random::permutation(int count)
+{
+    QVector<int> order(count);
+    for (int i = 0; i < count; ++i)
+        order[i] = i;
+    shuffle(order);
+    return order;
+}

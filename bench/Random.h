@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <cstdint>
+#include <utility>
 
 // A small seeded generator (splitmix64) whose sequence is the same on every platform and
 // standard library, so that a seed always gives byte-identical benchmark libraries.
@@ -23,6 +25,14 @@ public:
     const QString& pick(const QStringList& list) { return list.at(below(list.size())); }
     // Eight upper-case hexadecimal digits.
     QString hex8();
+    // Puts the items in a random order (Fisher-Yates).
+    template <typename List> void shuffle(List& list)
+    {
+        for (int i = int(list.size()) - 1; i > 0; --i)
+            std::swap(list[i], list[below(i + 1)]);
+    }
+    // 0 to count - 1 in a random order.
+    QVector<int> permutation(int count);
 
 private:
     std::uint64_t m_state;
