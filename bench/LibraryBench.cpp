@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -421,7 +422,9 @@ void LibraryBench::measureImport()
             times << ms;
         dispose(window);
     }
-    BenchResults::Row result = row(QString("import %1 .nkr files").arg(paths.size()), times);
+    BenchResults::Row result =
+        row(QString("import %1 .nkr files").arg(QLocale(QLocale::English).toString(paths.size())),
+            times);
     result.note = QString("games added: %1 of %2 new; cheats added: %3 of %4 read")
                       .arg(gamesAdded)
                       .arg(newGames)
