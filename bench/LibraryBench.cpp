@@ -141,6 +141,9 @@ QJsonObject LibraryBench::workload() const
 QString LibraryBench::copyLibrary(const QString& source, const QString& name)
 {
     const QString root = m_options.work + '/' + name;
+    // The previous run's copy may still be open; it is replaced, not written over.
+    if (QSqlDatabase::contains(QSqlDatabase::defaultConnection))
+        QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
     QDir(root).removeRecursively();
     QDir().mkpath(root + "/config");
     copyFile(source + "/database", root + "/database");
@@ -386,7 +389,6 @@ void LibraryBench::measureExport()
     }
     dispose(window);
     BenchResults::Row result = row("export 1,000 games", times);
-    result.unit = "ms";
     result.note = QString("files written: %1 of %2").arg(written).arg(games);
     setGoal(result, "< 2 s", BenchResults::median(times) < 2000, written == games);
     m_results.add(result);
@@ -501,7 +503,6 @@ void LibraryBench::measureMerge()
         menu->importDatabase();
         const double ms = elapsedMs(timer);
         dispose(window);
-        QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
         QString error;
         programDigest = digest(root + "/database", &error);
 
