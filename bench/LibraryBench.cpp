@@ -120,13 +120,20 @@ bool LibraryBench::prepare(QString* error)
     m_libraryGames = library.value("games").toInt();
     m_word = m_manifest.value("searchWord").toString();
 
+    // The work folder is emptied, so it must be one this program made: a mistyped --out
+    // must never cost the user a folder.
+    const QString marker = m_options.work + "/.nkr-bench-work";
     QDir work(m_options.work);
+    if (work.exists() && !work.isEmpty() && !QFile::exists(marker)) {
+        *error = m_options.work + " is not empty and was not made by this benchmark";
+        return false;
+    }
     if (work.exists() && !work.removeRecursively()) {
         *error = "Cannot empty " + m_options.work;
         return false;
     }
     m_cheatsFolder = m_options.work + "/cheats";
-    if (!QDir().mkpath(m_cheatsFolder)) {
+    if (!QDir().mkpath(m_cheatsFolder) || !QFile(marker).open(QIODevice::WriteOnly)) {
         *error = "Cannot create " + m_cheatsFolder;
         return false;
     }
