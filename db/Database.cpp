@@ -16,8 +16,7 @@ const char* const createCheats =
     "NOT NULL,`desc` varchar(256) NOT NULL,`lines` text NOT NULL,`state` varchar(1))";
 // Not part of the table definitions: an index only speeds up the per-game lookups
 // (cheat lists, duplicate tests, the cheat file) and older files gain it on first open.
-const char* const createCheatsIndex =
-    "CREATE INDEX IF NOT EXISTS `Cheats_crc` ON `Cheats`(`crc`)";
+const char* const createCheatsIndex = "CREATE INDEX IF NOT EXISTS `Cheats_crc` ON `Cheats`(`crc`)";
 // The game list always reads the games sorted by name. This index holds both columns in
 // that order, so the list (filtered or not) is read straight from it without sorting,
 // which keeps start-up and every search keystroke cheap on a large library.
@@ -89,11 +88,9 @@ void createDatabase()
     if (!ready) {
         // Without this the program would open on an empty list and every later store
         // would fail with a puzzling message; say what is wrong once, up front.
-        const QString reason =
-            db.isOpen() ? query.lastError().text() : db.lastError().text();
+        const QString reason = db.isOpen() ? query.lastError().text() : db.lastError().text();
         Prompt::critical(nullptr, "An error has occurred",
-                         "Cannot open the database file " + path + "\n" + reason,
-                         QMessageBox::Ok);
+                         "Cannot open the database file " + path + "\n" + reason, QMessageBox::Ok);
     }
 }
 

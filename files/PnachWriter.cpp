@@ -14,8 +14,8 @@ namespace {
 // The banner's fifth line holds a credit of exactly 45 characters.
 QString creditText()
 {
-    QString credit = QStringLiteral("Made by ") + AUTHOR_NAME + QStringLiteral(" - Twitter: ") +
-                     SOCIAL_HANDLE;
+    QString credit =
+        QStringLiteral("Made by ") + AUTHOR_NAME + QStringLiteral(" - Twitter: ") + SOCIAL_HANDLE;
     return credit.leftJustified(45, QLatin1Char(' '), true);
 }
 
