@@ -7,6 +7,7 @@
 #include "support/TestFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -174,20 +175,47 @@ private slots:
         QCOMPARE(dialog.windowTitle(), title);
     }
 
+    void opensWithTheAddressFieldFocused()
+    {
+        TestFolder folder(false);
+        Feedback dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTRY_COMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit*>("email"));
+    }
+
+    // However the dialog ends, also while a message is on its way or after it arrived,
+    // it is deleted once and the upload's answer never reaches it afterwards.
     void dialogDeletesItselfOnce_data()
     {
         QTest::addColumn<bool>("cancel");
-        QTest::newRow("Cancel") << true;
-        QTest::newRow("window closed") << false;
+        QTest::addColumn<QString>("upload"); // "", "running" or "sent"
+        QTest::newRow("Cancel") << true << "";
+        QTest::newRow("window closed") << false << "";
+        QTest::newRow("Cancel while sending") << true << "running";
+        QTest::newRow("window closed while sending") << false << "running";
+        QTest::newRow("window closed after sending") << false << "sent";
     }
     void dialogDeletesItselfOnce()
     {
         QFETCH(bool, cancel);
+        QFETCH(QString, upload);
         TestFolder folder(false);
+        // The silent server never answers, so the upload is still running at the end.
+        TestServers::useFtp(upload == "running" ? "silent" : "ftp");
+        PromptScript prompts;
         QWidget parent;
         QPointer<Feedback> dialog = new Feedback(&parent);
         QCOMPARE(dialog->windowTitle(), QString("Send Feedback"));
-        QTimer::singleShot(0, dialog, [dialog, cancel] {
+        QTimer::singleShot(0, dialog, [dialog, cancel, upload, &prompts] {
+            if (!upload.isEmpty()) {
+                fill(*dialog, "", "Hello", "Thanks");
+                clickSend(*dialog);
+            }
+            // Closed whatever happens, so that exec() returns; the box is checked below.
+            if (upload == "sent" &&
+                !QTest::qWaitFor([&prompts] { return !prompts.shown.isEmpty(); }, 20000))
+                qWarning("the message was not sent in time");
             if (cancel)
                 QTest::mouseClick(dialog->findChild<QPushButton*>("cancel"), Qt::LeftButton);
             else
@@ -196,6 +224,7 @@ private slots:
         dialog->exec();
         QTRY_VERIFY(dialog.isNull());
         QVERIFY(parent.findChildren<Feedback*>().isEmpty());
+        QCOMPARE(prompts.titles(), upload == "sent" ? QStringList{"Done"} : QStringList());
     }
 
     void menuEntryRunsTheDialog()

@@ -150,6 +150,40 @@ private slots:
         QVERIFY(urls.opened.isEmpty());
     }
 
+    // Closing the dialog ends its modal run but not the check: the answer still comes,
+    // and the dialog is deleted once after it, or with its parent if that goes first.
+    void closedBeforeTheAnswer_data()
+    {
+        QTest::addColumn<bool>("parentDeleted");
+        QTest::newRow("answer arrives") << false;
+        QTest::newRow("parent deleted first") << true;
+    }
+    void closedBeforeTheAnswer()
+    {
+        QFETCH(bool, parentDeleted);
+        // The silent server keeps the dialog waiting until the time-out.
+        Updates::setEndpointsForTesting(TestServers::url("/version.txt", "silent"),
+                                        TestServers::url("/downloads/nkr/"));
+        Updates::setTimeoutForTesting(500);
+        PromptScript prompts;
+        QScopedPointer<QWidget> parent(new QWidget);
+        QPointer<Updates> dialog = new Updates(parent.data());
+        QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+        dialog->exec();
+        QVERIFY(!dialog.isNull());
+        QVERIFY(prompts.shown.isEmpty());
+        if (parentDeleted) {
+            parent.reset();
+            QVERIFY(dialog.isNull());
+            // The request and its time-out went with the dialog.
+            QCoreApplication::processEvents();
+            QVERIFY(prompts.shown.isEmpty());
+        } else {
+            QTRY_COMPARE(prompts.titles(), QStringList{"Update check failed"});
+            QTRY_VERIFY(dialog.isNull());
+        }
+    }
+
     void startupCheck_data()
     {
         QTest::addColumn<bool>("update");
