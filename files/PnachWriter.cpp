@@ -45,6 +45,12 @@ PnachWriteResult writePnachFile(const Game& game)
                                       "settings.");
         return result;
     }
+    // Games also come from files of other users: a CRC holding a separator would put
+    // the file outside the cheats folder.
+    if (game.getCrc().contains(QLatin1Char('/')) || game.getCrc().contains(QLatin1Char('\\'))) {
+        result.error = QStringLiteral("The CRC cannot be used as a file name.");
+        return result;
+    }
 
     QSaveFile file(result.path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -139,6 +139,26 @@ private slots:
         QVERIFY(!QFile::exists("/ADF1240C.pnach"));
     }
 
+    void crcWithASeparatorIsRefused_data()
+    {
+        QTest::addColumn<QString>("crc");
+        QTest::newRow("slash") << "../OUTSIDE";
+        QTest::newRow("backslash") << "..\\OUTSIDE";
+    }
+    void crcWithASeparatorIsRefused()
+    {
+        QFETCH(QString, crc);
+        TestFolder folder;
+        folder.setCheatsFolder(folder.path("/cheats"));
+        QVERIFY(QDir().mkdir(folder.path("/cheats")));
+        QVERIFY(dbInsertCheat(Cheat(0, crc, "t", "20B31721 24020002", true)));
+        const PnachWriteResult result = writePnachFile(Game("Example", crc));
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+        QVERIFY(QDir(folder.root()).entryList({"*.pnach"}, QDir::Files).isEmpty());
+        QVERIFY(QDir(folder.path("/cheats")).entryList(QDir::Files).isEmpty());
+    }
+
     void unreadableDatabaseKeepsTheOldFile()
     {
         TestFolder folder;
