@@ -46,7 +46,7 @@ private slots:
         QVERIFY(dbGameExists("ADF1240C"));
     }
 
-    void unwritableFolderReportsOnceAndGoesOn()
+    void unwritableFolderIsReportedAndStartUpGoesOn()
     {
         TestFolder folder(false);
         AppPaths::setRootForTesting(folder.path("/no/such/folder"));
