@@ -3,6 +3,7 @@
 #include "app/Prompt.h"
 #include "cheats/Cheat_UI.h"
 #include "db/Database.h"
+#include "db/FullTableModel.h"
 #include "files/PnachWriter.h"
 
 #include <QAction>
@@ -47,15 +48,13 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     connect(m_deleteAction, &QAction::triggered, this, &CheatView::deleteCheat);
     connect(m_switchAction, &QAction::triggered, this, &CheatView::switchCheats);
 
-    // The connection stays open for the life of the program, so the model can keep
-    // reading rows while the list is shown.
-    m_model = new QSqlTableModel(this, databaseConnection());
+    // A game with many cheats shows all of them, not just the first batch of rows.
+    m_model = new FullTableModel(this, databaseConnection());
     m_model->setTable("Cheats");
     m_model->setHeaderData(DescColumn, Qt::Horizontal, "Description");
     m_model->setHeaderData(StateColumn, Qt::Horizontal, "Enabled?");
     m_model->setSort(DescColumn, Qt::AscendingOrder);
     m_model->setFilter("crc=" + quoted(m_game.getCrc()));
-    select();
     setModel(m_model);
     hideColumn(IdColumn);
     hideColumn(CrcColumn);
@@ -80,22 +79,13 @@ QAction* CheatView::makeAction(const QString& name, const QString& text, const Q
     return action;
 }
 
-// The SQLite driver hands rows over in batches; a game with many cheats must show
-// all of them, not just the first batch.
-void CheatView::select()
-{
-    m_model->select();
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
-}
-
 void CheatView::find(QString text)
 {
     // "%" and "_" keep their LIKE meaning; a quote is searched for as typed.
+    // Setting the filter reads the rows again, in the current sort order.
     m_model->setFilter("desc LIKE " + quoted("%" + text + "%") +
                        " AND crc=" + quoted(m_game.getCrc()));
-    select();
-    refresh(m_sortMode);
+    sizeColumns();
 }
 
 void CheatView::refresh(int sort)
@@ -115,7 +105,12 @@ void CheatView::refresh(int sort)
         m_model->setSort(DescColumn, Qt::AscendingOrder);
         break;
     }
-    select();
+    m_model->select();
+    sizeColumns();
+}
+
+void CheatView::sizeColumns()
+{
     resizeColumnsToContents();
     setColumnWidth(DescColumn, columnWidth(DescColumn) + 20);
     setColumnWidth(StateColumn, columnWidth(StateColumn) + 20);

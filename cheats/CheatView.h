@@ -41,7 +41,7 @@ private:
     QAction* makeAction(const QString& name, const QString& text, const QString& icon,
                         const QKeySequence& shortcut);
     QList<std::uint32_t> selectedIds() const;
-    void select();
+    void sizeColumns();
 
     QSqlTableModel* m_model;
     QMenu* m_menu;

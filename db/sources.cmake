@@ -1,6 +1,7 @@
 list(APPEND NKR_CORE_SOURCES
     db/Cheat.h
     db/Database.cpp db/Database.h
+    db/FullTableModel.cpp db/FullTableModel.h
     db/DatabaseMerge.cpp db/DatabaseMerge.h
     db/Game.h
     db/RecordWriter.cpp db/RecordWriter.h

@@ -4,9 +4,9 @@
 #include "app/Prompt.h"
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
+#include "db/FullTableModel.h"
 #include "files/NkrFile.h"
 #include "files/NkrImport.h"
-#include "library/GameModel.h"
 #include "library/Game_UI.h"
 #include "library/SharedShortcut.h"
 #include "online/FtpUpload.h"
@@ -72,7 +72,7 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
 
     // The default connection stays open for the life of the program (see Database.h),
     // so the model can read from it whenever the view asks.
-    m_model = new GameModel(this, databaseConnection());
+    m_model = new FullTableModel(this, databaseConnection());
     m_model->setObjectName("gameModel");
     m_model->setTable("Games");
     m_model->setHeaderData(0, Qt::Horizontal, "Name", Qt::EditRole);
@@ -104,7 +104,7 @@ bool GameView::currentGame(Game* game) const
 void GameView::find(QString text)
 {
     text.replace('\'', "''");
-    // Setting the filter selects the matching games (GameModel). Each keystroke in the
+    // Setting the filter selects the matching games (FullTableModel). Each keystroke in the
     // search field lands here, so it stops at that one select and the column sizing.
     m_model->setSort(0, Qt::AscendingOrder);
     m_model->setFilter("name LIKE '%" + text + "%' OR crc LIKE '%" + text + "%'");

@@ -1,5 +1,4 @@
 list(APPEND NKR_CORE_SOURCES
-    library/GameModel.cpp library/GameModel.h
     library/GameView.cpp library/GameView.h
     library/Game_UI.cpp library/Game_UI.h
     library/MainWindow.cpp library/MainWindow.h

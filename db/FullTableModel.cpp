@@ -1,8 +1,10 @@
-#include "library/GameModel.h"
+#include "db/FullTableModel.h"
 
-GameModel::GameModel(QObject* parent, const QSqlDatabase& db) : QSqlTableModel(parent, db) {}
+FullTableModel::FullTableModel(QObject* parent, const QSqlDatabase& db) : QSqlTableModel(parent, db)
+{
+}
 
-bool GameModel::select()
+bool FullTableModel::select()
 {
     ++m_selects;
     // The reset begun here encloses the one of the select and every batch fetched below:
@@ -15,7 +17,7 @@ bool GameModel::select()
     return ok;
 }
 
-void GameModel::setFilter(const QString& filter)
+void FullTableModel::setFilter(const QString& filter)
 {
     const int before = m_selects;
     QSqlTableModel::setFilter(filter);
