@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/Prompt.h"
+#include "db/Statements.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -53,12 +54,7 @@ bool execute(const QString& statement, const QVariantList& values)
     return run(query, statement, values);
 }
 
-// A text bound as a value must never be NULL: the columns are NOT NULL and a null
-// QString would bind as NULL.
-QVariant text(const QString& value)
-{
-    return value.isNull() ? QVariant(QString("")) : QVariant(value);
-}
+using Statements::text;
 } // namespace
 
 void createDatabase()
@@ -104,7 +100,7 @@ QSqlDatabase databaseConnection()
 
 bool dbInsertGame(const Game& game)
 {
-    return execute("INSERT INTO `Games` VALUES(?,?)", {text(game.getName()), text(game.getCrc())});
+    return execute(Statements::insertGame, {text(game.getName()), text(game.getCrc())});
 }
 
 bool dbUpdateGame(const QString& oldCrc, const Game& game)
@@ -126,20 +122,18 @@ bool dbDeleteGame(const QString& crc)
 
 bool dbGameExists(const QString& crc)
 {
-    return countIsPositive("SELECT COUNT(*) AS n FROM `Games` WHERE crc=?", {text(crc)});
+    return countIsPositive(Statements::gameExists, {text(crc)});
 }
 
 bool dbCheatExists(const QString& crc, const QString& lines)
 {
-    return countIsPositive("SELECT COUNT(*) AS n FROM `Cheats` WHERE crc=? AND lines=?",
-                           {text(crc), text(lines)});
+    return countIsPositive(Statements::cheatExists, {text(crc), text(lines)});
 }
 
 bool dbInsertCheat(const Cheat& cheat)
 {
-    return execute("INSERT INTO `Cheats` VALUES(null,?,?,?,?)",
-                   {text(cheat.getCrc()), text(cheat.getDesc()), text(cheat.getLines()),
-                    text(cheat.getStateText())});
+    return execute(Statements::insertCheat, {text(cheat.getCrc()), text(cheat.getDesc()),
+                                             text(cheat.getLines()), text(cheat.getStateText())});
 }
 
 bool dbUpdateCheat(std::uint32_t id, const Cheat& cheat)

@@ -1,16 +1,13 @@
 #include "db/RecordWriter.h"
 
 #include "db/Database.h"
+#include "db/Statements.h"
 
 #include <QSqlError>
 #include <QVariant>
 
 namespace {
-// The columns are NOT NULL and a null QString would bind as NULL.
-QVariant text(const QString& value)
-{
-    return value.isNull() ? QVariant(QString("")) : QVariant(value);
-}
+using Statements::text;
 
 const char* const savepointName = "nkr_part";
 } // namespace
@@ -23,11 +20,10 @@ RecordWriter::RecordWriter()
         fail(QStringLiteral("The cheat database cannot be opened: ") + m_db.lastError().text());
         return;
     }
-    m_ready =
-        prepare(m_gameExists, "SELECT COUNT(*) AS n FROM `Games` WHERE crc=?") &&
-        prepare(m_insertGame, "INSERT INTO `Games` VALUES(?,?)") &&
-        prepare(m_cheatExists, "SELECT COUNT(*) AS n FROM `Cheats` WHERE crc=? AND lines=?") &&
-        prepare(m_insertCheat, "INSERT INTO `Cheats` VALUES(null,?,?,?,?)");
+    m_ready = prepare(m_gameExists, Statements::gameExists) &&
+              prepare(m_insertGame, Statements::insertGame) &&
+              prepare(m_cheatExists, Statements::cheatExists) &&
+              prepare(m_insertCheat, Statements::insertCheat);
 }
 
 RecordWriter::~RecordWriter()

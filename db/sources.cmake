@@ -4,5 +4,6 @@ list(APPEND NKR_CORE_SOURCES
     db/FullTableModel.cpp db/FullTableModel.h
     db/DatabaseMerge.cpp db/DatabaseMerge.h
     db/Game.h
+    db/Statements.h
     db/RecordWriter.cpp db/RecordWriter.h
 )
