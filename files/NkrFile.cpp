@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/RecordWriter.h"
 #include "files/CodeLines.h"
+#include "files/CrcFileName.h"
 #include "files/NkrImport.h"
 
 #include <QFile>
@@ -28,11 +29,11 @@ bool prepareSelect(QSqlQuery& select, QString* error)
     return false;
 }
 
-// The crc names the file: one that reaches out of the chosen folder is refused.
+// The crc names the file; an empty one, or dots alone, names no game's file either.
 bool usableAsFileName(const QString& crc)
 {
     return !crc.isEmpty() && crc != QLatin1String(".") && crc != QLatin1String("..") &&
-           !crc.contains(QLatin1Char('/')) && !crc.contains(QLatin1Char('\\'));
+           CrcFileName::staysInFolder(crc);
 }
 
 // Replaces path with bytes whole or not at all: the bytes go to a scratch file next
@@ -125,7 +126,7 @@ QList<NkrExportFailure> NkrFile::exportGames(const QString& folder, const QList<
         if (!ready)
             failure.reason = dbError;
         else if (!usableAsFileName(game.getCrc()))
-            failure.reason = QStringLiteral("The CRC cannot be used as a file name.");
+            failure.reason = CrcFileName::refusal();
         else if (writeWith(select, failure.path, game, &failure.reason))
             continue;
         failures.append(failure);

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "db/Database.h"
 #include "files/CodeLines.h"
+#include "files/CrcFileName.h"
 
 #include <QSaveFile>
 #include <QSqlQuery>
@@ -45,10 +46,8 @@ PnachWriteResult writePnachFile(const Game& game)
                                       "settings.");
         return result;
     }
-    // Games also come from files of other users: a CRC holding a separator would put
-    // the file outside the cheats folder.
-    if (game.getCrc().contains(QLatin1Char('/')) || game.getCrc().contains(QLatin1Char('\\'))) {
-        result.error = QStringLiteral("The CRC cannot be used as a file name.");
+    if (!CrcFileName::staysInFolder(game.getCrc())) {
+        result.error = CrcFileName::refusal();
         return result;
     }
 

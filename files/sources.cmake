@@ -1,5 +1,6 @@
 list(APPEND NKR_CORE_SOURCES
     files/CodeLines.cpp files/CodeLines.h
+    files/CrcFileName.cpp files/CrcFileName.h
     files/PnachWriter.cpp files/PnachWriter.h
     files/NkrFile.cpp files/NkrFile.h
     files/NkrImport.cpp files/NkrImport.h
