@@ -23,14 +23,7 @@ QStringList games()
 // crc|desc|lines|state per cheat, in id order.
 QStringList cheats()
 {
-    QStringList rows;
-    QSqlQuery query(databaseConnection());
-    query.exec("SELECT crc, desc, lines, state FROM Cheats ORDER BY id");
-    while (query.next())
-        rows << QStringList{query.value(0).toString(), query.value(1).toString(),
-                            query.value(2).toString(), query.value(3).toString()}
-                    .join('|');
-    return rows;
+    return TestFolder::rows("SELECT crc, desc, lines, state FROM Cheats ORDER BY id");
 }
 
 QList<NkrReadResult> importAll(const QStringList& paths)

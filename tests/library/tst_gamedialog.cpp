@@ -17,12 +17,7 @@ QStringList games()
 
 QStringList cheatCrcs()
 {
-    QStringList crcs;
-    QSqlQuery query(databaseConnection());
-    query.exec("SELECT crc FROM Cheats ORDER BY id");
-    while (query.next())
-        crcs << query.value(0).toString();
-    return crcs;
+    return TestFolder::rows("SELECT crc FROM Cheats ORDER BY id");
 }
 
 struct Form
