@@ -12,9 +12,9 @@ ModalHandler::ModalHandler(std::function<void(QWidget*)> act) : m_act(std::move(
 void ModalHandler::poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == m_last)
+    if (!modal || m_seen.contains(modal))
         return;
-    m_last = modal;
+    m_seen.append(modal);
     ++handled;
     titles.append(modal->windowTitle());
     // Act from a fresh call: act may itself open a nested modal loop (a message box after

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -24,6 +25,8 @@ private:
     void poll();
 
     std::function<void(QWidget*)> m_act;
-    QPointer<QWidget> m_last;
+    // Every modal widget handed over so far: when a message box closes, the dialog
+    // under it becomes the active modal widget again and must not be handed twice.
+    QList<QPointer<QWidget>> m_seen;
     QTimer m_timer;
 };
