@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/FirstUse.h"
+#include "app/Prompt.h"
 #include "app/WorkingFolders.h"
 #include "db/Database.h"
 #include "library/MainWindow.h"
@@ -18,7 +19,11 @@ MainWindow* Startup::start(unsigned seed)
     std::srand(seed);
     createFolders();
     firstUse();
-    createDatabase();
+    const Result database = createDatabase();
+    if (!database.ok) {
+        // Said once, up front: the window still opens, but nothing can be stored.
+        Prompt::critical(nullptr, "An error has occurred", database.reason, QMessageBox::Ok);
+    }
     MainWindow* window = new MainWindow();
     window->show();
     return window;

@@ -1,12 +1,18 @@
-list(APPEND NKR_CORE_SOURCES
-    app/About.cpp app/About.h
+list(APPEND NKR_DATA_SOURCES
     app/AppPaths.cpp app/AppPaths.h
     app/Constants.cpp app/Constants.h
+    app/Resolution.cpp app/Resolution.h
+    app/Result.cpp app/Result.h
+    app/Settings.cpp app/Settings.h
+    app/WorkingFolders.cpp app/WorkingFolders.h
+)
+list(APPEND NKR_UI_SOURCES
+    app/About.cpp app/About.h
+    app/Actions.cpp app/Actions.h
     app/FirstUse.cpp app/FirstUse.h
+    app/MessageText.cpp app/MessageText.h
+    app/ModalRun.cpp app/ModalRun.h
     app/Options_UI.cpp app/Options_UI.h
     app/Prompt.cpp app/Prompt.h
-    app/Resolution.cpp app/Resolution.h
-    app/Settings.cpp app/Settings.h
     app/Startup.cpp app/Startup.h
-    app/WorkingFolders.cpp app/WorkingFolders.h
 )

@@ -341,7 +341,7 @@ void LibraryBench::measurePnach()
     copyLibrary(m_options.libraries + "/library", "pnach");
     createDatabase();
     QVector<double> times;
-    PnachWriteResult written;
+    Result written;
     for (int run = 0; run <= m_options.runs; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -360,7 +360,7 @@ void LibraryBench::measurePnach()
     result.note = QString("cheats written: %1 of %2%3")
                       .arg(sections)
                       .arg(expected)
-                      .arg(written.ok ? QString() : " (" + written.error + ")");
+                      .arg(written.ok ? QString() : " (" + written.reason + ")");
     setGoal(result, "< 100 ms", BenchResults::median(times) < 100, sections == expected);
     m_results.add(result);
 }

@@ -1,5 +1,7 @@
 #include "cheats/CheatToolbar.h"
 
+#include "app/Actions.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QFont>
@@ -12,10 +14,8 @@ CheatToolbar::CheatToolbar(QWidget* parent) : QToolBar(parent)
     setObjectName("cheatToolbar");
     setIconSize(QSize(35, 35));
 
-    m_addAction = new QAction(QIcon(":/icons/add"), "Add a cheat", this);
-    m_addAction->setObjectName("addCheatAction");
-    m_saveAction = new QAction(QIcon(":/icons/save"), "Save & Quit", this);
-    m_saveAction->setObjectName("saveCheatAction");
+    m_addAction = Actions::create(this, "addCheatAction", ":/icons/add", "Add a cheat");
+    m_saveAction = Actions::create(this, "saveCheatAction", ":/icons/save", "Save & Quit");
     m_sortLabel = new QLabel("Sort by :", this);
     m_sortBox = new QComboBox(this);
     m_sortBox->setObjectName("sortBox");
@@ -25,12 +25,7 @@ CheatToolbar::CheatToolbar(QWidget* parent) : QToolBar(parent)
     m_sortBox->addItem(QIcon(":/icons/z"), "Name (Z-A)");
     m_sortBox->addItem(QIcon(":/icons/on"), "Enabled First");
     m_sortBox->addItem(QIcon(":/icons/off"), "Disabled First");
-    m_searchField = new QLineEdit(this);
-    m_searchField->setObjectName("cheatSearchField");
-    m_searchField->setPlaceholderText("Search for a cheat");
-    m_searchField->setMaximumWidth(350);
-    m_searchField->setFont(QFont("arial", 14, -1, true));
-    m_searchField->setStyleSheet("border-radius:5px; border: 2px solid black;padding:3px;");
+    m_searchField = Actions::searchField(this, "cheatSearchField", "Search for a cheat");
 
     addAction(m_addAction);
     addAction(m_saveAction);

@@ -1,9 +1,12 @@
 #include "cheats/CheatView.h"
 
+#include "app/Actions.h"
+#include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "cheats/Cheat_UI.h"
 #include "db/Database.h"
 #include "db/FullTableModel.h"
+#include "db/Statements.h"
 #include "files/PnachWriter.h"
 
 #include <QAction>
@@ -14,14 +17,10 @@
 #include <QSqlRecord>
 #include <QSqlTableModel>
 
+using Statements::quoted;
+
 namespace {
 enum Column { IdColumn = 0, CrcColumn = 1, DescColumn = 2, LinesColumn = 3, StateColumn = 4 };
-
-// A filter is raw SQL text and cannot take bound values, so quotes are doubled.
-QString quoted(QString value)
-{
-    return "'" + value.replace('\'', "''") + "'";
-}
 } // namespace
 
 CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_game(game)
@@ -34,14 +33,16 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     setAlternatingRowColors(true);
     setFont(QFont("Verdana", 12));
 
-    m_saveAction = makeAction("saveCheatsAction", "Save & Quit", ":/icons/save",
-                              QKeySequence(Qt::CTRL + Qt::Key_S));
-    m_addAction = makeAction("addAction", "Add", ":/icons/add", QKeySequence(Qt::CTRL + Qt::Key_N));
-    m_editAction = makeAction("editAction", "Edit", ":/icons/edit", QKeySequence(Qt::Key_F2));
-    m_deleteAction =
-        makeAction("deleteAction", "Delete", ":/icons/del", QKeySequence(Qt::Key_Delete));
-    m_switchAction =
-        makeAction("switchAction", "Enable / Disable", ":/icons/switch", QKeySequence(Qt::Key_Tab));
+    m_saveAction = Actions::create(this, "saveCheatsAction", ":/icons/save", "Save & Quit",
+                                   QKeySequence(Qt::CTRL + Qt::Key_S));
+    m_addAction = Actions::create(this, "addAction", ":/icons/add", "Add",
+                                  QKeySequence(Qt::CTRL + Qt::Key_N));
+    m_editAction =
+        Actions::create(this, "editAction", ":/icons/edit", "Edit", QKeySequence(Qt::Key_F2));
+    m_deleteAction = Actions::create(this, "deleteAction", ":/icons/del", "Delete",
+                                     QKeySequence(Qt::Key_Delete));
+    m_switchAction = Actions::create(this, "switchAction", ":/icons/switch", "Enable / Disable",
+                                     QKeySequence(Qt::Key_Tab));
     connect(m_saveAction, &QAction::triggered, this, &CheatView::saveCheats);
     connect(m_addAction, &QAction::triggered, this, &CheatView::addCheat);
     connect(m_editAction, &QAction::triggered, this, &CheatView::editCheat);
@@ -68,15 +69,6 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
 
     connect(this, &QWidget::customContextMenuRequested, this, &CheatView::addContextualMenu);
     connect(this, &QAbstractItemView::doubleClicked, this, &CheatView::doubleClick);
-}
-
-QAction* CheatView::makeAction(const QString& name, const QString& text, const QString& icon,
-                               const QKeySequence& shortcut)
-{
-    QAction* action = new QAction(QIcon(icon), text, this);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    return action;
 }
 
 void CheatView::find(QString text)
@@ -121,9 +113,7 @@ void CheatView::sizeColumns()
 
 void CheatView::addCheat()
 {
-    Cheat_UI* dialog = new Cheat_UI(this, m_game);
-    dialog->exec();
-    delete dialog;
+    ModalRun::exec(new Cheat_UI(this, m_game));
     refresh(m_sortMode);
 }
 
@@ -136,9 +126,7 @@ void CheatView::editCheat()
     const Cheat cheat(row.value(IdColumn).toUInt(), row.value(CrcColumn).toString(),
                       row.value(DescColumn).toString(), row.value(LinesColumn).toString(),
                       !row.value(StateColumn).toString().isEmpty());
-    Cheat_UI* dialog = new Cheat_UI(this, m_game, cheat);
-    dialog->exec();
-    delete dialog;
+    ModalRun::exec(new Cheat_UI(this, m_game, cheat));
     refresh(m_sortMode);
 }
 
@@ -184,12 +172,12 @@ void CheatView::doubleClick(QModelIndex index)
 
 void CheatView::saveCheats()
 {
-    const PnachWriteResult result = writePnachFile(m_game);
+    const Result result = writePnachFile(m_game);
     if (!result.ok) {
         // The window stays open: nothing is lost, and the user can fix the folder in
         // the settings and press "Save & Quit" again.
         Prompt::critical(this, "An error has occurred",
-                         "Cannot write the cheat file " + result.path + "\n" + result.error,
+                         "Cannot write the cheat file " + result.path + "\n" + result.reason,
                          QMessageBox::Ok);
         return;
     }

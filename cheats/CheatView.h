@@ -38,8 +38,6 @@ private slots:
     void addContextualMenu(QPoint point);
 
 private:
-    QAction* makeAction(const QString& name, const QString& text, const QString& icon,
-                        const QKeySequence& shortcut);
     QList<std::uint32_t> selectedIds() const;
     void sizeColumns();
 

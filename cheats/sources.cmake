@@ -1,4 +1,4 @@
-list(APPEND NKR_CORE_SOURCES
+list(APPEND NKR_UI_SOURCES
     cheats/Cheat_UI.cpp cheats/Cheat_UI.h
     cheats/CheatToolbar.cpp cheats/CheatToolbar.h
     cheats/CheatView.cpp cheats/CheatView.h

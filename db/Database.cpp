@@ -1,7 +1,6 @@
 #include "db/Database.h"
 
 #include "app/AppPaths.h"
-#include "app/Prompt.h"
 #include "db/Statements.h"
 
 #include <QFile>
@@ -57,14 +56,14 @@ bool execute(const QString& statement, const QVariantList& values)
 using Statements::text;
 } // namespace
 
-void createDatabase()
+Result createDatabase()
 {
     const QString path = AppPaths::path("/database");
     if (!QFile::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            Prompt::critical(nullptr, "An error has occurred", "Cannot create database file",
-                             QMessageBox::Ok);
+            return Result::failure(
+                "Cannot create database file\n" + path + "\n" + file.errorString(), path);
         file.close();
     }
 
@@ -76,18 +75,22 @@ void createDatabase()
         db = QSqlDatabase::addDatabase("QSQLITE", QSqlDatabase::defaultConnection);
     }
     db.setDatabaseName(path);
-    bool ready = db.open();
+    if (!db.open())
+        return Result::failure(
+            "Cannot open the database file " + path + "\n" + db.lastError().text(), path);
     QSqlQuery query(db);
-    ready = ready && query.exec(createGames) && query.exec(createCheats);
-    query.exec(createCheatsIndex);
-    query.exec(createGamesIndex);
-    if (!ready) {
+    if (!query.exec(createGames) || !query.exec(createCheats)) {
         // Without this the program would open on an empty list and every later store
         // would fail with a puzzling message; say what is wrong once, up front.
-        const QString reason = db.isOpen() ? query.lastError().text() : db.lastError().text();
-        Prompt::critical(nullptr, "An error has occurred",
-                         "Cannot open the database file " + path + "\n" + reason, QMessageBox::Ok);
+        const QString reason = query.lastError().text();
+        query.finish();
+        db.close();
+        return Result::failure("Cannot open the database file " + path + "\n" + reason, path);
     }
+    // Only speed: a file that cannot take them (read-only) still works without them.
+    query.exec(createCheatsIndex);
+    query.exec(createGamesIndex);
+    return Result::success(path);
 }
 
 QSqlDatabase databaseConnection()

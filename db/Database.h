@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Result.h"
 #include "db/Cheat.h"
 #include "db/Game.h"
 
@@ -12,8 +13,9 @@
 // show anything to the user.
 
 // Creates the file and the two tables when missing and registers the default
-// connection. Called once at start-up (and by tests after switching folders).
-void createDatabase();
+// connection. Called once at start-up (and by tests after switching folders). On failure
+// the reason names the file; the connection is then left closed.
+Result createDatabase();
 
 // The default connection, opened. The connection is kept open for the life of the
 // process: table models then fetch their rows on demand, and bulk operations do not

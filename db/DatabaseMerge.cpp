@@ -102,95 +102,165 @@ QString eachRow(QSqlQuery& read, const QString& statement, int rows, RecordWrite
     return read.lastError().isValid() ? read.lastError().text() : QString();
 }
 
-// The merge proper, with "db2" open. Returns the outcome; the caller removes "db2".
-DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
-                              const DatabaseMerge::Progress& progress, const QDateTime& now)
+// The second file's tables must be real tables with the columns of a cheat database:
+// a view, or a table of another program, is refused before anything is touched.
+// Returns what is wrong, or nothing; counts the rows to come.
+QString checkSecond(QSqlDatabase second, QSqlQuery& read, int* gameRows, int* cheatRows)
 {
-    DatabaseMergeResult result;
-    const QString notValid = secondPath + "\n\nis not a valid cheat database";
-
-    // Everything that can tell a foreign file apart is checked before the backup: a
-    // wrong choice leaves the local database and the fusion folder as they were.
-    QSqlQuery read(second);
-    read.setForwardOnly(true);
-    int gameRows = 0;
-    int cheatRows = 0;
-    QString error = countRows(read, "Games", &gameRows);
+    for (const char* table : {"Games", "Cheats"}) {
+        if (!read.prepare("SELECT type FROM sqlite_master WHERE name=? COLLATE NOCASE") ||
+            (read.addBindValue(QString(table)), !read.exec()))
+            return read.lastError().text();
+        const QString type = read.next() ? read.value(0).toString() : QString();
+        read.finish();
+        if (type.isEmpty())
+            return QString("no such table: ") + table;
+        if (type != QLatin1String("table"))
+            return QString("its ") + table + " is not a table";
+    }
+    QString error = countRows(read, "Games", gameRows);
     if (error.isEmpty())
-        error = countRows(read, "Cheats", &cheatRows);
+        error = countRows(read, "Cheats", cheatRows);
     if (error.isEmpty() &&
         (!hasColumns(second.record("Games"), {"name", "crc"}) ||
          !hasColumns(second.record("Cheats"), {QString(), "crc", "desc", "lines"})))
         error = "its tables do not have the columns of a cheat database";
+    return error;
+}
+
+// Asks SQLite for a consistent copy of the local database (it waits for, and never
+// copies, another program's unfinished write) and checks the copy before anything is
+// added. A backup of the same name is the one a merge started within the same second
+// made: it holds the state before both, and stays.
+QString backUp(const QString& path)
+{
+    if (QFile::exists(path))
+        return QString();
+    QDir().mkpath(QFileInfo(path).path());
+    QSqlQuery copy(databaseConnection());
+    if (!copy.prepare("VACUUM INTO ?") || (copy.addBindValue(path), !copy.exec())) {
+        const QString reason = copy.lastError().text();
+        QFile::remove(path);
+        return reason;
+    }
+    QString verdict;
+    {
+        QSqlDatabase backup = QSqlDatabase::addDatabase("QSQLITE", "nkr_backup_check");
+        backup.setDatabaseName(path);
+        backup.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (!backup.open()) {
+            verdict = backup.lastError().text();
+        } else {
+            QSqlQuery check(backup);
+            if (!check.exec("PRAGMA integrity_check") || !check.next())
+                verdict = check.lastError().text();
+            else if (check.value(0).toString() != QLatin1String("ok"))
+                verdict = "the copy is damaged: " + check.value(0).toString();
+        }
+        backup.close();
+    }
+    QSqlDatabase::removeDatabase("nkr_backup_check");
+    if (!verdict.isEmpty())
+        QFile::remove(path);
+    return verdict;
+}
+
+struct Merge
+{
+    QSqlQuery& read;
+    RecordWriter& records;
+    const DatabaseMerge::Progress& progress;
+    DatabaseMergeResult& result;
+
+    void report(const QString& text) const
+    {
+        if (progress)
+            progress(text);
+    }
+
+    QString addGames(int rows)
+    {
+        return eachRow(read, "SELECT * FROM `Games`", rows, records, [&](int percent) {
+            const QString crc = read.value(1).toString();
+            if (records.gameExists(crc) || records.hasFailed())
+                return;
+            const QString name = read.value(0).toString();
+            report("[1/2] - " + QString::number(percent) + "% - Adding game: " + name);
+            if (records.insertGame(Game(name, crc)))
+                ++result.games;
+        });
+    }
+
+    QString addCheats(int rows)
+    {
+        LocalCheats local;
+        local.load(databaseConnection(), rows);
+        return eachRow(read, "SELECT * FROM `Cheats`", rows, records, [&](int percent) {
+            const QString crc = read.value(1).toString();
+            const QString lines = read.value(3).toString();
+            if ((local.mayExist(crc, lines) && records.cheatExists(crc, lines)) ||
+                records.hasFailed())
+                return;
+            const QString desc = read.value(2).toString();
+            report("[2/2] - " + QString::number(percent) + "% - Adding cheat: " + desc);
+            if (records.insertCheat(Cheat(0, crc, desc, lines, false))) {
+                local.add(crc, lines);
+                ++result.cheats;
+            }
+        });
+    }
+};
+
+// The merge proper, with "db2" open: check the second file, back up, add the games,
+// add the cheats, commit. Returns the outcome; the caller removes "db2".
+DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
+                              const DatabaseMerge::Progress& progress, const QDateTime& now)
+{
+    DatabaseMergeResult result;
+    QSqlQuery read(second);
+    read.setForwardOnly(true);
+
+    // Everything that can tell a foreign file apart is checked before the backup: a
+    // wrong choice leaves the local database and the fusion folder as they were.
+    int gameRows = 0;
+    int cheatRows = 0;
+    QString error = checkSecond(second, read, &gameRows, &cheatRows);
     if (!error.isEmpty()) {
         result.outcome = DatabaseMergeResult::NotADatabase;
-        result.error = notValid + " (" + error + ").\n\nNothing was added.";
+        result.reason =
+            secondPath + "\n\nis not a valid cheat database (" + error + ").\n\nNothing was added.";
         return result;
     }
 
     result.backupPath = DatabaseMerge::backupPath(now);
-    // A backup of the same name is the one a merge started within the same second
-    // made: it holds the state before both, and stays.
-    if (!QFile::exists(result.backupPath)) {
-        QDir().mkpath(QFileInfo(result.backupPath).path());
-        QFile local(AppPaths::path("/database"));
-        if (!local.copy(result.backupPath)) {
-            result.outcome = DatabaseMergeResult::BackupFailed;
-            result.error = "Your database could not be backed up to\n" + result.backupPath + "\n(" +
-                           local.errorString() + ").\n\nNothing was added.";
-            return result;
-        }
+    error = backUp(result.backupPath);
+    if (!error.isEmpty()) {
+        result.outcome = DatabaseMergeResult::BackupFailed;
+        result.reason = "Your database could not be backed up to\n" + result.backupPath + "\n(" +
+                        error + ").\n\nNothing was added.";
+        return result;
     }
 
     const QString failed = "The merge failed, so nothing was added to your database:\n";
     RecordWriter records;
     if (!records.begin()) {
-        result.error = failed + records.error();
+        result.reason = failed + records.error();
         return result;
     }
-
-    const auto report = [&](const QString& text) {
-        if (progress)
-            progress(text);
-    };
-    error = eachRow(read, "SELECT * FROM `Games`", gameRows, records, [&](int percent) {
-        const QString crc = read.value(1).toString();
-        if (records.gameExists(crc) || records.hasFailed())
-            return;
-        const QString name = read.value(0).toString();
-        report("[1/2] - " + QString::number(percent) + "% - Adding game: " + name);
-        if (records.insertGame(Game(name, crc)))
-            ++result.gamesAdded;
-    });
+    Merge merge{read, records, progress, result};
+    error = merge.addGames(gameRows);
+    if (error.isEmpty())
+        error = merge.addCheats(cheatRows);
+    if (error.isEmpty() && !records.commit())
+        error = records.error();
     if (!error.isEmpty()) {
-        result.error = failed + error;
-        return result;
-    }
-
-    LocalCheats local;
-    local.load(databaseConnection(), cheatRows);
-    error = eachRow(read, "SELECT * FROM `Cheats`", cheatRows, records, [&](int percent) {
-        const QString crc = read.value(1).toString();
-        const QString lines = read.value(3).toString();
-        if ((local.mayExist(crc, lines) && records.cheatExists(crc, lines)) || records.hasFailed())
-            return;
-        const QString desc = read.value(2).toString();
-        report("[2/2] - " + QString::number(percent) + "% - Adding cheat: " + desc);
-        if (records.insertCheat(Cheat(0, crc, desc, lines, false))) {
-            local.add(crc, lines);
-            ++result.cheatsAdded;
-        }
-    });
-    if (!error.isEmpty()) {
-        result.error = failed + error;
-        return result;
-    }
-
-    if (!records.commit()) {
-        result.error = failed + records.error();
+        result.games = 0;
+        result.cheats = 0;
+        result.reason = failed + error;
         return result;
     }
     result.outcome = DatabaseMergeResult::Merged;
+    result.ok = true;
     return result;
 }
 } // namespace
@@ -212,7 +282,7 @@ DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progre
         second.setConnectOptions("QSQLITE_OPEN_READONLY");
         if (!QFileInfo(secondPath).isFile() || !second.open()) {
             result.outcome = DatabaseMergeResult::NotADatabase;
-            result.error =
+            result.reason =
                 secondPath + "\n\nis not a valid cheat database (" +
                 (second.isOpenError() ? second.lastError().text() : QString("it is not a file")) +
                 ").\n\nNothing was added.";

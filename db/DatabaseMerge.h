@@ -1,10 +1,14 @@
 #pragma once
 
+#include "app/Result.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
 
-struct DatabaseMergeResult
+// ok when the merge went through (possibly adding nothing); games and cheats count what
+// was added.
+struct DatabaseMergeResult : Result
 {
     enum Outcome {
         Merged,       // everything new was added (possibly nothing)
@@ -13,10 +17,7 @@ struct DatabaseMergeResult
         Failed,       // the merge failed partway and was undone; nothing was added
     };
     Outcome outcome = Failed;
-    QString error;      // what went wrong, for the user
     QString backupPath; // the backup of the local database taken before adding
-    int gamesAdded = 0;
-    int cheatsAdded = 0;
 };
 
 // Adds the games and cheats of a second cheat database to the local one. Only adds:
@@ -24,9 +25,11 @@ struct DatabaseMergeResult
 // same code text, are left out, so local data always wins. Added cheats are disabled.
 //
 // The second file is read through its own connection "db2", which exists only during
-// merge(). Before anything is added the local file is copied to
-// "fusion/database_yyyyMMdd_HHmmss". All additions run in one transaction: a failure
-// partway leaves the local database as it was.
+// merge(); only its real tables are read (a view could compute rows without end).
+// Before anything is added SQLite itself copies the local database to
+// "fusion/database_yyyyMMdd_HHmmss" (a consistent copy even while another program
+// writes to it), and the copy is checked. All additions run in one transaction: a
+// failure partway leaves the local database as it was.
 class DatabaseMerge
 {
 public:

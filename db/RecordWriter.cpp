@@ -17,7 +17,7 @@ RecordWriter::RecordWriter()
       m_insertCheat(m_db)
 {
     if (!m_db.isOpen()) {
-        fail(QStringLiteral("The cheat database cannot be opened: ") + m_db.lastError().text());
+        fail(m_db.lastError().text());
         return;
     }
     m_ready = prepare(m_gameExists, Statements::gameExists) &&

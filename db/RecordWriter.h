@@ -25,7 +25,8 @@ public:
 
     // False when the database could not be opened or a statement not prepared.
     bool isReady() const { return m_ready; }
-    // Set by the first statement that failed; empty while all went well.
+    // SQLite's reason from the first statement that failed (or from opening the file);
+    // empty while all went well.
     QString error() const { return m_error; }
     bool hasFailed() const { return !m_error.isEmpty(); }
     void clearError() { m_error.clear(); }

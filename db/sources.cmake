@@ -1,4 +1,4 @@
-list(APPEND NKR_CORE_SOURCES
+list(APPEND NKR_DATA_SOURCES
     db/Cheat.h
     db/Database.cpp db/Database.h
     db/FullTableModel.cpp db/FullTableModel.h

@@ -1,8 +1,14 @@
 #include "files/CrcFileName.h"
 
-bool CrcFileName::staysInFolder(const QString& crc)
+bool CrcFileName::isUsable(const QString& crc)
 {
-    return !crc.contains(QLatin1Char('/')) && !crc.contains(QLatin1Char('\\'));
+    if (crc.isEmpty() || crc == QLatin1String(".") || crc == QLatin1String(".."))
+        return false;
+    for (const QChar c : crc) {
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            return false;
+    }
+    return true;
 }
 
 QString CrcFileName::refusal()

@@ -1,31 +1,27 @@
 #pragma once
 
+#include "app/Result.h"
 #include "db/Game.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 class RecordWriter;
 
-// What importing one .nkr file did.
-struct NkrReadResult
+// What reading one .nkr file into the database did: ok is false when nothing was taken
+// from the file (reason says why); games is 1 when its game was added, cheats counts the
+// cheats added.
+struct NkrReadResult : Result
 {
-    QString path;
-    bool skipped = false; // nothing was taken from the file
-    QString reason;       // why it was skipped
-    Game game;            // name and crc as read from the file
-    bool gameAdded = false;
-    int cheatsAdded = 0;
+    Game game; // name and crc as read from the file
 };
 
 // A game that could not be written by an export.
 struct NkrExportFailure
 {
     Game game;
-    QString path;
-    QString reason;
+    Result result; // the file it was to be written to, and why it was not
 };
 
 // The .nkr game exchange file: one game (name and crc) and all of its cheats (title
@@ -46,23 +42,18 @@ class NkrFile
 {
 public:
     // Writes game and its stored cheats (ascending id) to path, replacing the file
-    // whole or not at all.
-    static bool write(const QString& path, const Game& game, QString* error = nullptr);
+    // whole or not at all. Counts the cheats written.
+    static Result write(const QString& path, const Game& game);
 
     // Writes one "<crc>.nkr" per game into folder; beforeEach runs before each game.
-    // Returns the games that could not be written; the others are written all the same.
-    static QList<NkrExportFailure>
-    exportGames(const QString& folder, const QList<Game>& games,
-                const std::function<void(const Game&)>& beforeEach = {});
+    // The games that could not be written go to failures; the others are written all
+    // the same. Counts the games and cheats written; ok when every game was.
+    static Result exportGames(const QString& folder, const QList<Game>& games,
+                              QList<NkrExportFailure>* failures,
+                              const std::function<void(const Game&)>& beforeEach = {});
 
-    // Reads one file and merges it into the database (see NkrImport for many files).
-    static NkrReadResult import(const QString& path);
-
-    // Reads path and merges it through records. Nothing is taken from a file that
-    // cannot be opened, is empty or lacks its CRC; blank lines at its end are no cheat.
-    static NkrReadResult read(const QString& path, RecordWriter& records);
-
-    // One line per failure, for a message to the user; long lists are cut short.
-    static QString exportFailures(const QList<NkrExportFailure>& failures);
-    static QString listForMessage(const QStringList& lines);
+    // Reads path and adds its game and new cheats to the database through records.
+    // Nothing is taken from a file that cannot be opened, is empty or lacks its CRC;
+    // blank lines at its end are no cheat.
+    static NkrReadResult addToDatabase(const QString& path, RecordWriter& records);
 };

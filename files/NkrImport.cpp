@@ -15,11 +15,10 @@ NkrReadResult NkrImport::importFile(const QString& path)
     NkrReadResult result;
     if (!m_records.isReady() || m_finished) {
         result.path = path;
-        result.skipped = true;
         result.reason = m_records.isReady() ? QStringLiteral("The import had already ended.")
-                                            : m_records.error();
+                                            : Result::databaseFailure("opened", m_records.error());
     } else {
-        result = NkrFile::read(path, m_records);
+        result = NkrFile::addToDatabase(path, m_records);
     }
     m_results.append(result);
     return result;
@@ -29,7 +28,6 @@ void NkrImport::skip(const QString& path, const QString& reason)
 {
     NkrReadResult result;
     result.path = path;
-    result.skipped = true;
     result.reason = reason;
     m_results.append(result);
 }
@@ -42,23 +40,22 @@ bool NkrImport::finish()
     if (!m_transaction || m_records.commit())
         return true;
     for (NkrReadResult& result : m_results) {
-        if (result.skipped)
+        if (!result.ok)
             continue;
-        result.skipped = true;
-        result.reason =
-            QStringLiteral("The cheat database could not be saved: ") + m_records.error();
-        result.gameAdded = false;
-        result.cheatsAdded = 0;
+        result.ok = false;
+        result.reason = Result::databaseFailure("saved", m_records.error());
+        result.games = 0;
+        result.cheats = 0;
     }
     return false;
 }
 
-QString NkrImport::skippedSummary() const
+QStringList NkrImport::skippedLines() const
 {
     QStringList lines;
     for (const NkrReadResult& result : m_results) {
-        if (result.skipped)
+        if (!result.ok)
             lines << result.path + ": " + result.reason;
     }
-    return NkrFile::listForMessage(lines);
+    return lines;
 }

@@ -28,8 +28,8 @@ public:
     bool finish();
 
     QList<NkrReadResult> results() const { return m_results; }
-    // The skipped files with their reasons, for one message; empty when none was.
-    QString skippedSummary() const;
+    // "<path>: <reason>" for each skipped file, for one message; empty when none was.
+    QStringList skippedLines() const;
 
 private:
     RecordWriter m_records;

@@ -3,10 +3,11 @@
 #include "app/Constants.h"
 #include "app/Settings.h"
 #include "db/Database.h"
+#include "files/AtomicFile.h"
 #include "files/CodeLines.h"
 #include "files/CrcFileName.h"
 
-#include <QSaveFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QVariant>
@@ -35,62 +36,50 @@ void writeBanner(QTextStream& out, const Game& game)
 }
 } // namespace
 
-PnachWriteResult writePnachFile(const Game& game)
+Result writePnachFile(const Game& game)
 {
-    PnachWriteResult result;
     const QString folder = readPath();
-    result.path = folder + "/" + game.getCrc() + ".pnach";
+    const QString path = folder + "/" + game.getCrc() + ".pnach";
     if (folder.isEmpty()) {
         // An empty setting would otherwise put the file at the root of the drive.
-        result.error = QStringLiteral("The PCSX2 cheats folder is not set. Choose it in the "
-                                      "settings.");
-        return result;
+        return Result::failure(QStringLiteral("The PCSX2 cheats folder is not set. Choose it in "
+                                              "the settings."),
+                               path);
     }
-    if (!CrcFileName::staysInFolder(game.getCrc())) {
-        result.error = CrcFileName::refusal();
-        return result;
-    }
-
-    QSaveFile file(result.path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
+    if (!CrcFileName::isUsable(game.getCrc()))
+        return Result::failure(CrcFileName::refusal(), path);
 
     QSqlDatabase db = databaseConnection();
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!db.isOpen() ||
-        !query.prepare("SELECT desc, lines FROM `Cheats` WHERE crc=? AND state='x'")) {
-        file.cancelWriting();
-        result.error = QStringLiteral("The cheat database cannot be read.");
-        return result;
-    }
+    if (!db.isOpen())
+        return Result::failure(Result::databaseFailure("read", db.lastError()), path);
+    // Writing only the banner would silently wipe the game's cheats from the file.
+    if (!query.prepare("SELECT desc, lines FROM `Cheats` WHERE crc=? AND state='x'"))
+        return Result::failure(Result::databaseFailure("read", query.lastError()), path);
     query.addBindValue(game.getCrc());
-    if (!query.exec()) {
-        // Writing only the banner would silently wipe the game's cheats from the file.
-        file.cancelWriting();
-        result.error = QStringLiteral("The cheat database cannot be read.");
-        return result;
-    }
+    if (!query.exec())
+        return Result::failure(Result::databaseFailure("read", query.lastError()), path);
 
+    QByteArray bytes;
+    int cheats = 0;
     {
-        QTextStream out(&file);
+        QTextStream out(&bytes, QIODevice::WriteOnly);
         writeBanner(out, game);
         while (query.next()) {
+            ++cheats;
             out << "\n//" << query.value(0).toString() << '\n';
             const QStringList lines = CodeLines::split(query.value(1).toString());
             for (const QString& line : lines)
                 out << "patch=1,EE," << line.left(8) << ",extended," << line.right(8) << '\n';
         }
         out.flush();
-        if (out.status() != QTextStream::Ok)
-            file.cancelWriting();
     }
-    if (!file.commit()) {
-        result.error = file.errorString();
-        return result;
-    }
-    result.ok = true;
+    if (query.lastError().isValid())
+        return Result::failure(Result::databaseFailure("read", query.lastError()), path);
+
+    Result result = AtomicFile::write(path, bytes);
+    result.cheats = result.ok ? cheats : 0;
+    result.games = result.ok ? 1 : 0;
     return result;
 }

@@ -1,5 +1,6 @@
-list(APPEND NKR_CORE_SOURCES
+list(APPEND NKR_DATA_SOURCES
     files/CodeLines.cpp files/CodeLines.h
+    files/AtomicFile.cpp files/AtomicFile.h
     files/CrcFileName.cpp files/CrcFileName.h
     files/PnachWriter.cpp files/PnachWriter.h
     files/NkrFile.cpp files/NkrFile.h

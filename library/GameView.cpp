@@ -1,10 +1,14 @@
 #include "library/GameView.h"
 
+#include "app/Actions.h"
 #include "app/AppPaths.h"
+#include "app/MessageText.h"
+#include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
 #include "db/FullTableModel.h"
+#include "db/Statements.h"
 #include "files/NkrFile.h"
 #include "files/NkrImport.h"
 #include "library/Game_UI.h"
@@ -19,7 +23,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
-#include <QPointer>
 #include <QSqlTableModel>
 #include <QTimer>
 #include <QUrl>
@@ -44,6 +47,7 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
         QKeySequence shortcut;
         void (GameView::*slot)();
     };
+    // name, icon, text, shortcut: the order Actions::create takes them in.
     const Entry entries[] = {
         {m_manageAction, "manageAction", ":/icons/manage", "Manage", QKeySequence(Qt::Key_Enter),
          &GameView::manageCheats},
@@ -61,9 +65,7 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
          QKeySequence(Qt::CTRL + Qt::Key_U), &GameView::uploadGame},
     };
     for (const Entry& entry : entries) {
-        entry.action = new QAction(QIcon(entry.icon), entry.text, this);
-        entry.action->setObjectName(entry.name);
-        entry.action->setShortcut(entry.shortcut);
+        entry.action = Actions::create(this, entry.name, entry.icon, entry.text, entry.shortcut);
         connect(entry.action, &QAction::triggered, this, entry.slot);
     }
     // The menu bar carries these two keys as well.
@@ -103,11 +105,11 @@ bool GameView::currentGame(Game* game) const
 
 void GameView::find(QString text)
 {
-    text.replace('\'', "''");
     // Setting the filter selects the matching games (FullTableModel). Each keystroke in the
     // search field lands here, so it stops at that one select and the column sizing.
+    const QString pattern = Statements::quoted("%" + text + "%");
     m_model->setSort(0, Qt::AscendingOrder);
-    m_model->setFilter("name LIKE '%" + text + "%' OR crc LIKE '%" + text + "%'");
+    m_model->setFilter("name LIKE " + pattern + " OR crc LIKE " + pattern);
     sizeColumns();
 }
 
@@ -136,9 +138,7 @@ void GameView::manageCheats()
     Game game;
     if (!currentGame(&game))
         return;
-    CheatWindow* window = new CheatWindow(this, game);
-    window->exec();
-    window->deleteLater();
+    ModalRun::exec(new CheatWindow(this, game));
 }
 
 void GameView::addGame()
@@ -156,11 +156,8 @@ void GameView::editGame()
 
 void GameView::runGameDialog(Game_UI* created)
 {
-    // Guarded: should the view go away during the modal run, the dialog goes with it.
-    QPointer<Game_UI> dialog = created;
-    connect(dialog, &Game_UI::done, this, &GameView::refresh);
-    dialog->exec();
-    delete dialog;
+    connect(created, &Game_UI::done, this, &GameView::refresh);
+    ModalRun::exec(created);
 }
 
 void GameView::deleteGame()
@@ -188,7 +185,7 @@ namespace {
 // manager that started the drag waiting until the box is closed.
 void tellSkipped(QWidget* parent, const NkrImport& import, bool later = false)
 {
-    const QString skipped = import.skippedSummary();
+    const QString skipped = MessageText::list(import.skippedLines());
     if (skipped.isEmpty())
         return;
     const auto show = [parent, skipped] {
@@ -234,16 +231,15 @@ void GameView::exportGame()
     for (const QModelIndex& row : rows)
         games << Game(m_model->data(m_model->index(row.row(), 0)).toString(),
                       m_model->data(m_model->index(row.row(), 1)).toString());
-    const QList<NkrExportFailure> failures =
-        NkrFile::exportGames(folder, games, [this](const Game& game) {
-            emit writeToStatusbar("Exporting " + game.getName() + " [" + game.getCrc() + "]" +
-                                  " ...");
-        });
+    QList<NkrExportFailure> failures;
+    NkrFile::exportGames(folder, games, &failures, [this](const Game& game) {
+        emit writeToStatusbar("Exporting " + game.getName() + " [" + game.getCrc() + "]" + " ...");
+    });
     emit writeToStatusbar("_null");
     if (!failures.isEmpty())
         Prompt::critical(this, "Export failed",
                          "These games could not be exported:\n\n" +
-                             NkrFile::exportFailures(failures));
+                             MessageText::exportFailures(failures));
 }
 
 void GameView::uploadGame()
@@ -269,11 +265,11 @@ void GameView::uploadGame()
     // A scratch file that cannot be written is not sent: an older file of the same name
     // would otherwise go out in its place.
     const QString path = AppPaths::path("/temp/" + FtpUpload::scratchFileName("upload_", ".nkr"));
-    QString error;
-    const bool written = NkrFile::write(path, game, &error);
-    if (!written || !m_upload->start(path, "/cheats/")) {
+    const Result written = NkrFile::write(path, game);
+    if (!written.ok || !m_upload->start(path, "/cheats/")) {
         Prompt::critical(this, "Cannot open file",
-                         "Cannot open the temp file" + (error.isEmpty() ? "" : "\n" + error));
+                         "Cannot open the temp file" +
+                             (written.reason.isEmpty() ? "" : "\n" + written.reason));
         emit writeToStatusbar("_null");
     }
 }

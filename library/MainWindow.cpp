@@ -1,6 +1,7 @@
 #include "library/MainWindow.h"
 
 #include "app/Constants.h"
+#include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "app/Settings.h"
 #include "app/WorkingFolders.h"
@@ -28,9 +29,7 @@ MainWindow::MainWindow() : QWidget(nullptr)
 
     // The update check runs before any of the children exist and before the window shows.
     if (readUpdate()) {
-        // The dialog deletes itself once it has handled the answer.
-        Updates* updates = new Updates(this);
-        updates->exec();
+        ModalRun::exec(new Updates(this));
     }
 
     m_menuBar = new MenuBar(this);

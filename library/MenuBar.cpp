@@ -1,8 +1,10 @@
 #include "library/MenuBar.h"
 
 #include "app/About.h"
+#include "app/Actions.h"
 #include "app/AppPaths.h"
 #include "app/Constants.h"
+#include "app/ModalRun.h"
 #include "app/Options_UI.h"
 #include "app/Prompt.h"
 #include "db/DatabaseMerge.h"
@@ -16,14 +18,12 @@
 #include <QUrl>
 
 namespace {
+// The menus' entries share one font.
 QAction* entry(QMenu* menu, const QString& name, const QString& icon, const QString& text,
                const QKeySequence& shortcut = QKeySequence())
 {
-    QAction* action = new QAction(QIcon(icon), text, menu);
-    action->setObjectName(name);
+    QAction* action = Actions::create(menu, name, icon, text, shortcut);
     action->setFont(QFont("Comic sans ms", 10, -1, true));
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
     return action;
 }
 } // namespace
@@ -103,13 +103,13 @@ void MenuBar::importDatabase()
     case DatabaseMergeResult::Merged:
         break;
     case DatabaseMergeResult::NotADatabase:
-        Prompt::critical(this, "Not a cheat database", result.error);
+        Prompt::critical(this, "Not a cheat database", result.reason);
         break;
     case DatabaseMergeResult::BackupFailed:
-        Prompt::critical(this, "Backup failed", result.error);
+        Prompt::critical(this, "Backup failed", result.reason);
         break;
     case DatabaseMergeResult::Failed:
-        Prompt::critical(this, "Merge failed", result.error);
+        Prompt::critical(this, "Merge failed", result.reason);
         break;
     }
 }
@@ -130,9 +130,7 @@ void MenuBar::showAbout()
 
 void MenuBar::showFeedback()
 {
-    // The dialog deletes itself when it ends; it must not be touched after exec().
-    Feedback* dialog = new Feedback(this);
-    dialog->exec();
+    ModalRun::exec(new Feedback(this));
 }
 
 void MenuBar::showTutorials()
@@ -147,7 +145,5 @@ void MenuBar::showTutorials()
 
 void MenuBar::checkUpdates()
 {
-    // The dialog deletes itself once it has handled the answer.
-    Updates* dialog = new Updates(this);
-    dialog->exec();
+    ModalRun::exec(new Updates(this));
 }

@@ -1,4 +1,4 @@
-list(APPEND NKR_CORE_SOURCES
+list(APPEND NKR_UI_SOURCES
     library/GameView.cpp library/GameView.h
     library/Game_UI.cpp library/Game_UI.h
     library/MainWindow.cpp library/MainWindow.h

@@ -129,6 +129,23 @@ private slots:
         QCOMPARE(readPath(), QString("/games/pcsx2/cheats"));
         QCOMPARE(readUpdate(), updates);
     }
+
+    // A database that cannot be opened is said once, and the window still opens.
+    void unusableDatabaseIsOneBox()
+    {
+        QTemporaryDir root;
+        AppPaths::setRootForTesting(root.path());
+        QVERIFY(QDir(root.path()).mkdir("config"));
+        writeOptions("/games/pcsx2/cheats", false);
+        QVERIFY(QDir(root.path()).mkdir("database")); // a folder where the file belongs
+
+        OrderScript script;
+        std::unique_ptr<MainWindow> window(Startup::start(seedWhereSupportPrompt(false)));
+        QCOMPARE(script.titles(), QStringList({"An error has occurred"}));
+        QVERIFY(script.shown.at(0).text.startsWith("Cannot open the database file " + root.path() +
+                                                   "/database"));
+        QVERIFY(window->isVisible());
+    }
 };
 
 QTEST_MAIN(TestStartupOrder)

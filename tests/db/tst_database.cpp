@@ -19,11 +19,7 @@ QVariantList row(const QString& statement)
     return values;
 }
 
-int count(const QString& statement)
-{
-    const QVariantList values = row(statement);
-    return values.isEmpty() ? -1 : values.first().toInt();
-}
+const auto count = &TestFolder::count;
 } // namespace
 
 class TestDatabase : public QObject
@@ -46,15 +42,18 @@ private slots:
         QVERIFY(dbGameExists("ADF1240C"));
     }
 
+    // The data layer only says what went wrong (start-up shows it, once); nothing runs on
+    // a connection that did not open.
     void unwritableFolderIsReportedAndStartUpGoesOn()
     {
         TestFolder folder(false);
         AppPaths::setRootForTesting(folder.path("/no/such/folder"));
         PromptScript prompts;
-        createDatabase();
-        QCOMPARE(prompts.titles(), QStringList({"An error has occurred", "An error has occurred"}));
-        QCOMPARE(prompts.shown.at(0).text, QString("Cannot create database file"));
-        QVERIFY(prompts.shown.at(1).text.startsWith("Cannot open the database file"));
+        const Result result = createDatabase();
+        QVERIFY(!result.ok);
+        QVERIFY(result.reason.startsWith("Cannot create database file\n" +
+                                         folder.path("/no/such/folder/database")));
+        QVERIFY(prompts.shown.isEmpty());
         QVERIFY(!dbInsertGame(Game("Example", "ADF1240C")));
         QVERIFY(!dbGameExists("ADF1240C"));
     }
@@ -63,10 +62,9 @@ private slots:
     {
         TestFolder folder(false);
         QVERIFY(TestFolder::writeFile(folder.path("/database"), QByteArray(4096, 'z')));
-        PromptScript prompts;
-        createDatabase();
-        QCOMPARE(prompts.count(Prompt::Critical), 1);
-        QVERIFY(prompts.last(Prompt::Critical).text.startsWith("Cannot open the database file"));
+        const Result result = createDatabase();
+        QVERIFY(!result.ok);
+        QVERIFY(result.reason.startsWith("Cannot open the database file"));
         QCOMPARE(TestFolder::readFile(folder.path("/database")), QByteArray(4096, 'z'));
     }
 

@@ -65,26 +65,13 @@ bool makeDatabase(const QString& path, const QList<Game>& games, const QList<Row
     return ok;
 }
 
-QStringList rows(const QString& statement)
-{
-    QStringList result;
-    QSqlQuery query(databaseConnection());
-    query.exec(statement);
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < 4 && query.value(i).isValid(); ++i)
-            values << query.value(i).toString();
-        result << values.join('|');
-    }
-    return result;
-}
 QStringList games()
 {
-    return rows("SELECT name, crc FROM Games ORDER BY rowid");
+    return TestFolder::rows("SELECT name, crc FROM Games ORDER BY rowid");
 }
 QStringList cheats()
 {
-    return rows("SELECT crc, desc, lines, state FROM Cheats ORDER BY id");
+    return TestFolder::rows("SELECT crc, desc, lines, state FROM Cheats ORDER BY id");
 }
 
 QStringList fusion(const TestFolder& folder)
@@ -151,7 +138,7 @@ private slots:
         TestFolder folder;
         QVERIFY(dbInsertGame(Game("Local name", "AAAAAAAA")));
         QVERIFY(dbInsertCheat(Cheat(0, "AAAAAAAA", "Mine", "11111111 00000001", true)));
-        const QByteArray before = TestFolder::readFile(folder.path("/database"));
+        const QStringList before = games() + cheats();
 
         const QString second = folder.path("/second.db");
         QVERIFY(makeDatabase(second,
@@ -177,13 +164,17 @@ private slots:
                                         "AAAAAAAA|New|11111111 00000002|",
                                         "99999999|Orphan|11111111 00000003|",
                                         "BBBBBBBB|Twin's|11111111 00000004|"}));
-        QCOMPARE(run.result.gamesAdded, 3);
-        QCOMPARE(run.result.cheatsAdded, 3);
+        QCOMPARE(run.result.games, 3);
+        QCOMPARE(run.result.cheats, 3);
 
-        // The backup is the local file as it was, and the second file is untouched.
+        // The backup holds the local library as it was, and the second file is untouched.
         QCOMPARE(run.result.backupPath, folder.path("/fusion/database_20210315_143005"));
         QCOMPARE(fusion(folder), QStringList{"database_20210315_143005"});
-        QCOMPARE(TestFolder::readFile(run.result.backupPath), before);
+        QCOMPARE(TestFolder::rowsIn(run.result.backupPath,
+                                    "SELECT name, crc FROM Games ORDER BY rowid") +
+                     TestFolder::rowsIn(run.result.backupPath,
+                                        "SELECT crc, desc, lines, state FROM Cheats ORDER BY id"),
+                 before);
         QCOMPARE(TestFolder::readFile(second), secondBytes);
         QVERIFY(!QSqlDatabase::contains("db2"));
     }
@@ -281,7 +272,7 @@ private slots:
         }
         const Run run = merge(path);
         QCOMPARE(run.result.outcome, DatabaseMergeResult::NotADatabase);
-        QVERIFY(run.result.error.contains("not a valid cheat database"));
+        QVERIFY(run.result.reason.contains("not a valid cheat database"));
         QVERIFY(run.texts.isEmpty());
         QVERIFY(fusion(folder).isEmpty());
         QCOMPARE(TestFolder::readFile(folder.path("/database")), before);
@@ -299,7 +290,7 @@ private slots:
         QVERIFY(TestFolder::writeFile(folder.path("/fusion"), "not a folder"));
         const Run run = merge(folder.path("/second.db"));
         QCOMPARE(run.result.outcome, DatabaseMergeResult::BackupFailed);
-        QVERIFY(run.result.error.contains("backed up"));
+        QVERIFY(run.result.reason.contains("backed up"));
         QVERIFY(run.texts.isEmpty());
         QVERIFY(games().isEmpty());
         QVERIFY(cheats().isEmpty());
@@ -319,12 +310,15 @@ private slots:
         TestFolder folder;
         QVERIFY(makeDatabase(folder.path("/a.db"), {Game("A", "AAAAAAAA")}, {}));
         QVERIFY(makeDatabase(folder.path("/b.db"), {Game("B", "BBBBBBBB")}, {}));
-        const QByteArray original = TestFolder::readFile(folder.path("/database"));
+        QVERIFY(dbInsertGame(Game("Mine", "CCCCCCCC")));
         QCOMPARE(merge(folder.path("/a.db")).result.outcome, DatabaseMergeResult::Merged);
         QCOMPARE(merge(folder.path("/b.db")).result.outcome, DatabaseMergeResult::Merged);
-        QCOMPARE(games(), (QStringList{"A|AAAAAAAA", "B|BBBBBBBB"}));
+        QCOMPARE(games(), (QStringList{"Mine|CCCCCCCC", "A|AAAAAAAA", "B|BBBBBBBB"}));
         QCOMPARE(fusion(folder), QStringList{"database_20210315_143005"});
-        QCOMPARE(TestFolder::readFile(folder.path("/fusion/database_20210315_143005")), original);
+        // The backup holds the library as it was before the first merge.
+        QCOMPARE(TestFolder::rowsIn(folder.path("/fusion/database_20210315_143005"),
+                                    "SELECT name, crc FROM Games"),
+                 QStringList{"Mine|CCCCCCCC"});
     }
 
     void mergeFromTheMenu()
@@ -436,8 +430,8 @@ private slots:
         const Run run = merge(folder.path("/second.db"));
         QSqlQuery(databaseConnection()).exec("DROP TRIGGER boom");
         QCOMPARE(run.result.outcome, DatabaseMergeResult::Failed);
-        QVERIFY(run.result.error.contains("disk trouble"));
-        QVERIFY(run.result.error.contains("nothing was added"));
+        QVERIFY(run.result.reason.contains("disk trouble"));
+        QVERIFY(run.result.reason.contains("nothing was added"));
         QCOMPARE(games(), QStringList{"Local|AAAAAAAA"});
         QVERIFY(cheats().isEmpty());
         QCOMPARE(fusion(folder).size(), 1);

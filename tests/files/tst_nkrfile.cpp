@@ -1,6 +1,7 @@
 #include "db/Database.h"
 #include "files/NkrFile.h"
 #include "files/NkrImport.h"
+#include "support/Fixtures.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -11,8 +12,7 @@
 namespace {
 QByteArray fixture(const QString& name)
 {
-    return TestFolder::readFile(qEnvironmentVariable("NKR_TEST_FIXTURES") + "/files/fixtures/" +
-                                name);
+    return Fixtures::read("files/fixtures/" + name);
 }
 
 QStringList games()
@@ -54,20 +54,20 @@ private slots:
         TestFolder folder;
         insertExample();
         QVERIFY(dbInsertCheat(Cheat(0, "OTHERCRC", "Other game", "20B31721 24020002", true)));
-        QString error;
-        QVERIFY2(NkrFile::write(folder.path("/out.nkr"), Game("Example", "ADF1240C"), &error),
-                 qPrintable(error));
+        const Result written = NkrFile::write(folder.path("/out.nkr"), Game("Example", "ADF1240C"));
+        QVERIFY2(written.ok, qPrintable(written.reason));
+        QCOMPARE(written.cheats, 2);
         QCOMPARE(TestFolder::readFile(folder.path("/out.nkr")), fixture("ADF1240C.nkr"));
     }
 
     void fixtureImportsIntoAnEmptyLibraryDisabled()
     {
         TestFolder folder;
-        const NkrReadResult result = NkrFile::import(qEnvironmentVariable("NKR_TEST_FIXTURES") +
-                                                     "/files/fixtures/ADF1240C.nkr");
-        QVERIFY2(!result.skipped, qPrintable(result.reason));
-        QVERIFY(result.gameAdded);
-        QCOMPARE(result.cheatsAdded, 2);
+        const NkrReadResult result =
+            Fixtures::importNkr(Fixtures::path("files/fixtures/ADF1240C.nkr"));
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QVERIFY(result.games == 1);
+        QCOMPARE(result.cheats, 2);
         QCOMPARE(games(), QStringList{"Example|ADF1240C"});
         QCOMPARE(cheats(), (QStringList{"ADF1240C|Unlimited money|20B31721 24020002\n21F3129A "
                                         "0000FFFF|",
@@ -97,7 +97,7 @@ private slots:
         QFETCH(QByteArray, written);
         TestFolder folder;
         QVERIFY(dbInsertCheat(Cheat(0, "C0DE0001", "It's \"quoted\"", lines, true)));
-        QVERIFY(NkrFile::write(folder.path("/x.nkr"), Game("Name's", "C0DE0001")));
+        QVERIFY(NkrFile::write(folder.path("/x.nkr"), Game("Name's", "C0DE0001")).ok);
         QCOMPARE(TestFolder::readFile(folder.path("/x.nkr")),
                  "Name: Name's\nCRC: C0DE0001\n\nIt's \"quoted\"" + written);
     }
@@ -105,7 +105,7 @@ private slots:
     void gameWithoutCheatsIsTwoLines()
     {
         TestFolder folder;
-        QVERIFY(NkrFile::write(folder.path("/x.nkr"), Game("Lonely", "0000ABCD")));
+        QVERIFY(NkrFile::write(folder.path("/x.nkr"), Game("Lonely", "0000ABCD")).ok);
         QCOMPARE(TestFolder::readFile(folder.path("/x.nkr")),
                  QByteArray("Name: Lonely\nCRC: 0000ABCD"));
     }
@@ -131,10 +131,13 @@ private slots:
                 Cheat(0, "ADF1240C", QString::fromUtf8("Vie é"), "2030A4B0 0000000A", false)));
             QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Packed", "2030A4B00000000B", true)));
             QStringList before;
-            const QList<NkrExportFailure> failures = NkrFile::exportGames(
+            QList<NkrExportFailure> failures;
+            const Result exported = NkrFile::exportGames(
                 out.path(), {Game("Dragon's \"Quest\"", "ADF1240C"), Game("Other", "11111111")},
-                [&](const Game& game) { before << game.getCrc(); });
+                &failures, [&](const Game& game) { before << game.getCrc(); });
             QVERIFY(failures.isEmpty());
+            QVERIFY(exported.ok);
+            QCOMPARE(exported.games, 2);
             QCOMPARE(before, (QStringList{"ADF1240C", "11111111"}));
             QCOMPARE(QDir(out.path()).entryList(QDir::Files),
                      (QStringList{"11111111.nkr", "ADF1240C.nkr"}));
@@ -143,8 +146,8 @@ private slots:
         const QStringList files{out.path() + "/ADF1240C.nkr", out.path() + "/11111111.nkr"};
         QList<NkrReadResult> results = importAll(files);
         QCOMPARE(results.size(), 2);
-        QCOMPARE(results[0].cheatsAdded, 5);
-        QVERIFY(results[1].gameAdded);
+        QCOMPARE(results[0].cheats, 5);
+        QVERIFY(results[1].games == 1);
         QCOMPARE(games(), (QStringList{"Other|11111111", "Dragon's \"Quest\"|ADF1240C"}));
         const QStringList imported{
             "ADF1240C|Money|20B31721 24020002\n21F3129A 0000FFFF|",
@@ -156,8 +159,8 @@ private slots:
         QCOMPARE(cheats(), imported);
 
         results = importAll(files);
-        QVERIFY(!results[0].skipped && !results[1].skipped);
-        QVERIFY(!results[0].gameAdded && results[0].cheatsAdded == 0);
+        QVERIFY(results[0].ok && results[1].ok);
+        QVERIFY(results[0].games == 0 && results[0].cheats == 0);
         QCOMPARE(cheats(), imported);
     }
 
@@ -166,8 +169,8 @@ private slots:
         TestFolder folder;
         QVERIFY(dbInsertGame(Game("Example", "ADF1240C")));
         QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Packed", "2030A4B00000000B", true)));
-        QVERIFY(NkrFile::write(folder.path("/x.nkr"), Game("Example", "ADF1240C")));
-        QCOMPARE(NkrFile::import(folder.path("/x.nkr")).cheatsAdded, 1);
+        QVERIFY(NkrFile::write(folder.path("/x.nkr"), Game("Example", "ADF1240C")).ok);
+        QCOMPARE(Fixtures::importNkr(folder.path("/x.nkr")).cheats, 1);
         QCOMPARE(cheats(), (QStringList{"ADF1240C|Packed|2030A4B00000000B|x",
                                         "ADF1240C|Packed|2030A4B0 0000000B|"}));
     }
@@ -202,11 +205,11 @@ private slots:
         QFETCH(QStringList, expected);
         TestFolder folder;
         QVERIFY(TestFolder::writeFile(folder.path("/in.nkr"), content));
-        const NkrReadResult result = NkrFile::import(folder.path("/in.nkr"));
-        QVERIFY2(!result.skipped, qPrintable(result.reason));
+        const NkrReadResult result = Fixtures::importNkr(folder.path("/in.nkr"));
+        QVERIFY2(result.ok, qPrintable(result.reason));
         QCOMPARE(games(), QStringList{"Example|ADF1240C"});
         QCOMPARE(cheats(), expected);
-        QCOMPARE(result.cheatsAdded, expected.size());
+        QCOMPARE(result.cheats, expected.size());
     }
 
     void knownCrcKeepsItsNameAndGainsNewCheats()
@@ -215,10 +218,10 @@ private slots:
         QVERIFY(dbInsertGame(Game("Stored name", "ADF1240C")));
         QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Mine", "20B31721 24020002", true)));
         QVERIFY(TestFolder::writeFile(folder.path("/in.nkr"), fixture("ADF1240C.nkr")));
-        const NkrReadResult result = NkrFile::import(folder.path("/in.nkr"));
-        QVERIFY(!result.skipped);
-        QVERIFY(!result.gameAdded);
-        QCOMPARE(result.cheatsAdded, 1);
+        const NkrReadResult result = Fixtures::importNkr(folder.path("/in.nkr"));
+        QVERIFY(result.ok);
+        QVERIFY(result.games == 0);
+        QCOMPARE(result.cheats, 1);
         QCOMPARE(games(), QStringList{"Stored name|ADF1240C"});
         QCOMPARE(cheats(), (QStringList{"ADF1240C|Mine|20B31721 24020002|x",
                                         "ADF1240C|Unlimited money|20B31721 24020002\n21F3129A "
@@ -248,12 +251,12 @@ private slots:
         import.importFile(good);
         QVERIFY(import.finish());
         const QList<NkrReadResult> results = import.results();
-        QVERIFY(results[0].skipped);
+        QVERIFY(!results[0].ok);
         QVERIFY(!results[0].reason.isEmpty());
-        QVERIFY(!results[1].skipped);
+        QVERIFY(results[1].ok);
         QCOMPARE(games(), QStringList{"Example|ADF1240C"});
         QCOMPARE(cheats().size(), 2);
-        const QString summary = import.skippedSummary();
+        const QString summary = import.skippedLines().join('\n');
         QVERIFY(summary.startsWith(path + ": "));
         QVERIFY(!summary.contains(good));
     }
@@ -272,8 +275,8 @@ private slots:
         const QList<NkrReadResult> results =
             importAll({folder.path("/a.nkr"), folder.path("/b.nkr"), folder.path("/c.nkr")});
         QSqlQuery(databaseConnection()).exec("DROP TRIGGER boom");
-        QVERIFY(!results[0].skipped && !results[2].skipped);
-        QVERIFY(results[1].skipped);
+        QVERIFY(results[0].ok && results[2].ok);
+        QVERIFY(!results[1].ok);
         QVERIFY(results[1].reason.contains("disk trouble"));
         QCOMPARE(games(), (QStringList{"A|AAAAAAAA", "C|CCCCCCCC"}));
         QCOMPARE(cheats(), QStringList{"AAAAAAAA|T|1|"});
@@ -284,18 +287,22 @@ private slots:
         TestFolder folder;
         insertExample();
         QVERIFY(TestFolder::writeFile(folder.path("/ADF1240C.nkr"), "an older, longer file\n\n"));
-        QList<NkrExportFailure> failures = NkrFile::exportGames(
-            folder.root(), {Game("Example", "ADF1240C"), Game("Sneaky", "../escape")});
+        QList<NkrExportFailure> failures;
+        QVERIFY(!NkrFile::exportGames(folder.root(),
+                                      {Game("Example", "ADF1240C"), Game("Sneaky", "../escape")},
+                                      &failures)
+                     .ok);
         QCOMPARE(TestFolder::readFile(folder.path("/ADF1240C.nkr")), fixture("ADF1240C.nkr"));
         QCOMPARE(failures.size(), 1);
         QCOMPARE(failures[0].game.getCrc(), QString("../escape"));
         QVERIFY(!QFile::exists(folder.root() + "/../escape.nkr"));
 
-        failures =
-            NkrFile::exportGames(folder.path("/no/such/folder"), {Game("Example", "ADF1240C")});
+        failures.clear();
+        NkrFile::exportGames(folder.path("/no/such/folder"), {Game("Example", "ADF1240C")},
+                             &failures);
         QCOMPARE(failures.size(), 1);
-        QVERIFY(!failures[0].reason.isEmpty());
-        QCOMPARE(failures[0].path, folder.path("/no/such/folder/ADF1240C.nkr"));
+        QVERIFY(!failures[0].result.reason.isEmpty());
+        QCOMPARE(failures[0].result.path, folder.path("/no/such/folder/ADF1240C.nkr"));
     }
 };
 

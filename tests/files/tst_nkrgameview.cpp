@@ -2,6 +2,7 @@
 #include "db/Database.h"
 #include "library/GameView.h"
 #include "library/MainWindow.h"
+#include "support/Fixtures.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
 
@@ -17,15 +18,12 @@
 namespace {
 QByteArray fixture()
 {
-    return TestFolder::readFile(qEnvironmentVariable("NKR_TEST_FIXTURES") +
-                                "/files/fixtures/ADF1240C.nkr");
+    return Fixtures::read("files/fixtures/ADF1240C.nkr");
 }
 
 int count(const QString& table)
 {
-    QSqlQuery query(databaseConnection());
-    query.exec("SELECT COUNT(*) FROM " + table);
-    return query.next() ? query.value(0).toInt() : -1;
+    return TestFolder::count("SELECT COUNT(*) FROM " + table);
 }
 
 // The main window over a fresh application folder, with the game list's status texts.

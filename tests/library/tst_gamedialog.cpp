@@ -1,6 +1,6 @@
-#include "ModalHandler.h"
 #include "db/Database.h"
 #include "library/Game_UI.h"
+#include "support/ModalHandler.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
 

@@ -1,9 +1,9 @@
-#include "ModalHandler.h"
 #include "db/Database.h"
 #include "library/GameView.h"
 #include "library/Game_UI.h"
 #include "library/MainWindow.h"
 #include "library/StatusBar.h"
+#include "support/ModalHandler.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
 
@@ -93,12 +93,7 @@ QList<Game> numbered(int count)
     return games;
 }
 
-int count(const QString& statement)
-{
-    QSqlQuery query(databaseConnection());
-    query.exec(statement);
-    return query.next() ? query.value(0).toInt() : -1;
-}
+const auto count = &TestFolder::count;
 
 const QList<Game> sample = {Game("Devil May Cry 3", "ADF1240C"),
                             Game("Okami", "A1B2C3D4"),

@@ -1,4 +1,3 @@
-#include "ModalHandler.h"
 #include "app/Constants.h"
 #include "app/Settings.h"
 #include "db/Database.h"
@@ -7,8 +6,10 @@
 #include "library/MenuBar.h"
 #include "library/StatusBar.h"
 #include "library/ToolBar.h"
+#include "support/ModalHandler.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
+#include "support/UrlCatcher.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -18,20 +19,6 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
-
-// Receives the URLs the program hands to the desktop.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler("http", this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("http"); }
-    QStringList opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
-};
 
 class TestMainWindow : public QObject
 {
@@ -184,7 +171,10 @@ private slots:
                          "continue?"));
         QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(question.defaultButton, QMessageBox::No);
-        QCOMPARE(urls.opened, opened);
+        QStringList urlTexts;
+        for (const QUrl& url : urls.opened)
+            urlTexts << url.toString();
+        QCOMPARE(urlTexts, opened);
     }
 
     // Qt's own box: Escape and Return (No is the default) open nothing.

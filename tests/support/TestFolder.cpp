@@ -47,10 +47,11 @@ bool TestFolder::writeFile(const QString& path, const QByteArray& bytes)
     return file.write(bytes) == bytes.size();
 }
 
-QStringList TestFolder::rows(const QString& select)
+namespace {
+QStringList rowsOf(QSqlDatabase db, const QString& select)
 {
     QStringList rows;
-    QSqlQuery query(databaseConnection());
+    QSqlQuery query(db);
     query.exec(select);
     while (query.next()) {
         QStringList columns;
@@ -59,4 +60,33 @@ QStringList TestFolder::rows(const QString& select)
         rows << columns.join('|');
     }
     return rows;
+}
+} // namespace
+
+QStringList TestFolder::rows(const QString& select)
+{
+    return rowsOf(databaseConnection(), select);
+}
+
+QStringList TestFolder::rowsIn(const QString& databasePath, const QString& select)
+{
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "nkr_test_rows");
+        db.setDatabaseName(databasePath);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (db.open())
+            rows = rowsOf(db, select);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("nkr_test_rows");
+    return rows;
+}
+
+int TestFolder::count(const QString& select)
+{
+    QSqlQuery query(databaseConnection());
+    if (!query.exec(select) || !query.next())
+        return -1;
+    return query.value(0).toInt();
 }

@@ -24,6 +24,11 @@ public:
     // The rows of a select on the default connection, the columns of each row joined
     // with "|", for compact comparisons of table contents.
     static QStringList rows(const QString& select);
+    // The same for a select on another database file.
+    static QStringList rowsIn(const QString& databasePath, const QString& select);
+    // The first value of a select on the default connection as a number (-1 when the
+    // select failed), e.g. count("SELECT COUNT(*) FROM Cheats").
+    static int count(const QString& select);
 
 private:
     QTemporaryDir m_dir;

@@ -30,3 +30,15 @@ private:
     QList<QPointer<QWidget>> m_seen;
     QTimer m_timer;
 };
+
+// Scripts the user of the next modal loop, the way a test starts one: the code runs from
+// the event loop once the dialog (or box) is up. A failed check inside it only ends the
+// code, not the test, so after the loop has ended TEST_MODAL_RAN() checks that the code
+// ran to its end.
+#define TEST_MODAL(...)                                                                            \
+    bool nkrModalRan = false;                                                                      \
+    QTimer::singleShot(0, [&] {                                                                    \
+        __VA_ARGS__;                                                                               \
+        nkrModalRan = true;                                                                        \
+    })
+#define TEST_MODAL_RAN() QVERIFY2(nkrModalRan, "the scripted user did not run to its end")

@@ -1,4 +1,4 @@
-#include "ModalHandler.h"
+#include "support/ModalHandler.h"
 
 #include <QApplication>
 

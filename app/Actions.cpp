@@ -1,0 +1,28 @@
+#include "app/Actions.h"
+
+#include <QAction>
+#include <QFont>
+#include <QIcon>
+#include <QLineEdit>
+
+QAction* Actions::create(QObject* parent, const QString& objectName, const QString& icon,
+                         const QString& text, const QKeySequence& shortcut)
+{
+    QAction* action = new QAction(icon.isEmpty() ? QIcon() : QIcon(icon), text, parent);
+    action->setObjectName(objectName);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    return action;
+}
+
+QLineEdit* Actions::searchField(QWidget* parent, const QString& objectName,
+                                const QString& placeholder)
+{
+    QLineEdit* field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setPlaceholderText(placeholder);
+    field->setMaximumWidth(350);
+    field->setFont(QFont("arial", 14, -1, true));
+    field->setStyleSheet("border-radius:5px; border: 2px solid black;padding:3px;");
+    return field;
+}

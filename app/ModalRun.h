@@ -1,0 +1,14 @@
+#pragma once
+
+class QDialog;
+
+// The one way the program runs a dialog modally. The run is guarded: a dialog may end
+// itself by deleting itself, or go with its parent while its loop runs, and is only
+// deleted here when it is still there afterwards.
+class ModalRun
+{
+public:
+    // Runs dialog, deletes it, and returns its result (QDialog::Rejected when the
+    // dialog went away during the run).
+    static int exec(QDialog* dialog);
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces a file whole or not at all. Both cheat file writers go through here, so they
+// protect and report the same way:
+// - the bytes go to a scratch file next to the target, which is then renamed over it:
+//   no half-written file is ever seen under the name, and a failure leaves the old
+//   file as it was;
+// - a target the user has write-protected is left alone and reported;
+// - only when the folder forbids the scratch file (a folder the user may not create
+//   files in, holding a file they may change) is the target written in place.
+// The rename does not wait for the disk: an export of many files would otherwise take
+// seconds.
+class AtomicFile
+{
+public:
+    static Result write(const QString& path, const QByteArray& bytes);
+
+    // The reason for a failed write in plain words; the system's reason when it has one.
+    static QString reasonOf(const QString& systemReason);
+};
