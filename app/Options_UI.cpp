@@ -71,10 +71,8 @@ void Options_UI::save()
 {
     const QString path = m_path->text();
     const bool update = m_update->isChecked();
-    writeOptions(path, update);
-    // The settings layer reports nothing, so read the values back: closing as if saved
-    // after a failed write would silently drop the user's choice.
-    if (readPath() != path || readUpdate() != update) {
+    // Closing as if saved after a failed write would silently drop the user's choice.
+    if (!writeOptions(path, update).ok) {
         Prompt::warning(this, "Fail",
                         "The settings could not be saved in\n" +
                             AppPaths::path("/config/options.ini") +

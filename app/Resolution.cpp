@@ -6,9 +6,10 @@ Resolution Resolution::fromSize(const QSize& size)
                       static_cast<std::uint16_t>(size.height()));
 }
 
-QSize Resolution::toWindowSize() const
+QSize Resolution::toWindowSize(const QSize& available) const
 {
-    if (width == 0 || height == 0)
-        return QSize(640, 480);
-    return toSize();
+    const QSize size = width == 0 || height == 0 ? QSize(640, 480) : toSize();
+    if (!available.isValid() || available.isEmpty())
+        return size;
+    return size.boundedTo(available);
 }

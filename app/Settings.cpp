@@ -3,7 +3,10 @@
 #include "app/AppPaths.h"
 
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QSettings>
+#include <QVariant>
 
 namespace {
 QString optionsFile()
@@ -20,17 +23,40 @@ QString resolutionGroup(int window)
 {
     return window != 0 ? QStringLiteral("CheatListWindow") : QStringLiteral("MainWindow");
 }
-} // namespace
 
-void writeOptions(const QString& path, bool update)
+// Stores values in file and says whether they reached the disk. QSettings keeps the
+// values of a file in a cache shared by the whole process: after a failed write the
+// cache would go on answering with the new values, as if saved, until the program
+// ends. So on failure the values read before are put back in the cache.
+Result store(const QString& path, const QList<QPair<QString, QVariant>>& values)
 {
     // Opening read-write creates the file when it is missing.
-    QFile file(optionsFile());
+    QFile file(path);
     file.open(QIODevice::ReadWrite);
     file.close();
-    QSettings settings(optionsFile(), QSettings::IniFormat);
-    settings.setValue("Options/path", path);
-    settings.setValue("Options/update", update ? QStringLiteral("1") : QStringLiteral("0"));
+    QSettings settings(path, QSettings::IniFormat);
+    QList<QPair<QString, QVariant>> before;
+    for (const auto& value : values) {
+        before.append({value.first, settings.value(value.first)});
+        settings.setValue(value.first, value.second);
+    }
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return Result::success(path);
+    for (const auto& value : before) {
+        if (value.second.isValid())
+            settings.setValue(value.first, value.second);
+        else
+            settings.remove(value.first);
+    }
+    return Result::failure(QStringLiteral("The settings could not be written to ") + path, path);
+}
+} // namespace
+
+Result writeOptions(const QString& path, bool update)
+{
+    return store(optionsFile(), {{"Options/path", path},
+                                 {"Options/update", update ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 void writeDefaultOptions()
@@ -54,15 +80,11 @@ bool readUpdate()
     return settings.value("Options/update").toString() == QLatin1String("1");
 }
 
-void writeResolution(int window, const Resolution& size)
+Result writeResolution(int window, const Resolution& size)
 {
-    QFile file(resolutionsFile());
-    file.open(QIODevice::ReadWrite);
-    file.close();
-    QSettings settings(resolutionsFile(), QSettings::IniFormat);
     const QString group = resolutionGroup(window);
-    settings.setValue(group + "/Height", int(size.height));
-    settings.setValue(group + "/Width", int(size.width));
+    return store(resolutionsFile(),
+                 {{group + "/Height", int(size.height)}, {group + "/Width", int(size.width)}});
 }
 
 void writeDefaultResolutions()

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QScreen>
 #include <QVBoxLayout>
 
 CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
@@ -15,7 +16,7 @@ CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
     setModal(true);
     setWindowTitle("Cheats of " + game.getName() + " [" + game.getCrc() + "]");
     setWindowIcon(QIcon(":/icons/manage"));
-    resize(readResolution(1).toWindowSize());
+    resize(readResolution(1).toWindowSize(screen()->availableSize()));
 
     m_toolbar = new CheatToolbar(this);
     m_view = new CheatView(this, game);

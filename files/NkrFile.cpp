@@ -8,10 +8,11 @@
 #include "files/CrcFileName.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTextStream>
 #include <QVariant>
+#include <cctype>
 
 namespace {
 const char* const selectCheats = "SELECT desc, lines FROM `Cheats` WHERE crc=? ORDER BY id";
@@ -107,31 +108,106 @@ Result NkrFile::exportGames(const QString& folder, const QList<Game>& games,
     return total;
 }
 
+namespace {
+// Far above any real game (40,000 cheats are about 2 MB); a larger file is no cheat file
+// and would only fill the memory.
+const qint64 maxFileSize = 64 * 1024 * 1024;
+
+// The lines of a text, ending at LF, CR LF or a lone CR (the old Mac format); a line end
+// at the very end adds no empty line.
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    int start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
+bool isHexCrc(const QString& crc)
+{
+    if (crc.size() != 8)
+        return false;
+    for (const QChar c : crc) {
+        if (!isxdigit(c.toLatin1()) || c.unicode() > 0x7f)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
 {
     NkrReadResult result;
     result.path = path;
 
+    // Only a regular file: reading a pipe or a device would wait for ever.
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.reason = QStringLiteral("The file does not exist.");
+        return result;
+    }
+    if (!info.isFile()) {
+        result.reason = QStringLiteral("It is not a regular file.");
+        return result;
+    }
+    if (info.size() > maxFileSize) {
+        result.reason = QStringLiteral("The file is too large to be a cheat file.");
+        return result;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.reason = file.errorString();
         return result;
     }
-    QTextStream in(&file);
-    if (in.atEnd()) {
+    const QByteArray bytes = file.read(maxFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        result.reason = file.errorString();
+        return result;
+    }
+    if (bytes.isEmpty()) {
         result.reason = QStringLiteral("The file is empty.");
         return result;
     }
-    // The labels "Name: " and "CRC: " are cut by length, whatever they say.
-    const QString name = in.readLine().mid(6);
-    if (in.atEnd()) {
+    if (bytes.contains('\0')) {
+        result.reason = QStringLiteral("It is not a cheat file: it holds binary data.");
+        return result;
+    }
+    // Written in the system's 8-bit code page (see write()).
+    const QStringList lines = splitLines(QString::fromLocal8Bit(bytes));
+    if (lines.isEmpty() || !lines.at(0).startsWith(QLatin1String("Name: "))) {
+        result.reason = QStringLiteral("It is not a cheat file: the first line does not begin "
+                                       "with \"Name: \".");
+        return result;
+    }
+    const QString name = lines.at(0).mid(6);
+    if (lines.size() < 2) {
         result.reason = QStringLiteral("The file has no CRC line.");
         return result;
     }
-    const QString crc = in.readLine().mid(5);
+    if (!lines.at(1).startsWith(QLatin1String("CRC: "))) {
+        result.reason = QStringLiteral("It is not a cheat file: the second line does not begin "
+                                       "with \"CRC: \".");
+        return result;
+    }
+    const QString crc = lines.at(1).mid(5).toUpper();
     result.game = Game(name, crc);
     if (crc.isEmpty()) {
         result.reason = QStringLiteral("The file has no CRC.");
+        return result;
+    }
+    if (!isHexCrc(crc)) {
+        result.reason = QStringLiteral("The CRC is not 8 hexadecimal digits, so PCSX2 could "
+                                       "not use its cheats.");
         return result;
     }
 
@@ -143,12 +219,13 @@ NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
     if (!records.gameExists(crc) && !records.hasFailed())
         result.games = records.insertGame(result.game) ? 1 : 0;
 
-    in.readLine(); // the empty line before the first cheat
-    while (!in.atEnd() && !records.hasFailed()) {
-        const QString desc = in.readLine();
+    // Line 2 is the empty line before the first cheat.
+    for (int i = 3; i < lines.size() && !records.hasFailed();) {
+        const QString desc = lines.at(i++);
         QString code;
-        for (QString line = in.readLine(); !line.isEmpty(); line = in.readLine())
-            code += line + '\n';
+        while (i < lines.size() && !lines.at(i).isEmpty())
+            code += lines.at(i++) + '\n';
+        ++i; // the empty line after the cheat
         code.chop(1);
         // Blank lines at the end of a hand-made file are no cheat.
         if (desc.isEmpty() && code.isEmpty())

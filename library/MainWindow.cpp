@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QIcon>
+#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -23,7 +24,7 @@ MainWindow::MainWindow() : QWidget(nullptr)
     setObjectName("mainWindow");
     setWindowTitle("NKR - Kaliberon. v" + APP_VERSION + " By " + AUTHOR_NAME);
     setWindowIcon(QIcon(":/icons/nkr"));
-    resize(readResolution(0).toWindowSize());
+    resize(readResolution(0).toWindowSize(screen()->availableSize()));
 
     askForSupport();
 

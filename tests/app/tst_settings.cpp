@@ -1,3 +1,4 @@
+#include "app/AppPaths.h"
 #include "app/Settings.h"
 #include "support/TestFolder.h"
 
@@ -110,6 +111,32 @@ private slots:
         QCOMPARE(readResolution(1).toSize(), QSize(1024, 700));
         writeResolution(1, Resolution(300, 200));
         QCOMPARE(readResolution(0).toSize(), QSize(800, 600));
+    }
+
+    // A write that did not reach the disk says so, and this session goes on with the
+    // values that are stored, not with the ones that could not be.
+    void failedWriteIsReportedAndForgotten_data()
+    {
+        QTest::addColumn<QString>("disk");
+        QTest::newRow("full disk") << "full";
+        QTest::newRow("read-only disk") << "readonly";
+    }
+    void failedWriteIsReportedAndForgotten()
+    {
+        QFETCH(QString, disk);
+        const QString root = TestFolder::faultDisk(disk);
+        if (root.isEmpty())
+            QSKIP("no test disk on this platform (mounting needs root on Linux)");
+        AppPaths::setRootForTesting(root);
+        const QByteArray before = TestFolder::readFile(root + "/config/options.ini");
+        QCOMPARE(readPath(), QString("C:/"));
+        const Result written = writeOptions("/games/pcsx2/cheats", true);
+        QVERIFY(!written.ok);
+        QVERIFY(written.reason.contains(root + "/config/options.ini"));
+        QCOMPARE(readPath(), QString("C:/"));
+        QVERIFY(!readUpdate());
+        QCOMPARE(TestFolder::readFile(root + "/config/options.ini"), before);
+        AppPaths::setRootForTesting(QString());
     }
 };
 

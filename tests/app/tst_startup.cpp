@@ -2,11 +2,13 @@
 #include "app/Constants.h"
 #include "app/Settings.h"
 #include "app/WorkingFolders.h"
+#include "cheats/CheatWindow.h"
 #include "library/MainWindow.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QSettings>
 #include <QtTest>
 
@@ -69,6 +71,29 @@ private slots:
         folder.setCheatsFolder("C:/"); // update check off: no network
         MainWindow window;
         QCOMPARE(window.size(), QSize(640, 480));
+    }
+
+    // A damaged or hand-edited size never opens a window larger than the screen (the
+    // window system fails on 65535 by 65535), and the next close stores a sane one.
+    void hugeOrNegativeStoredSizeFitsTheScreen_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("huge") << QByteArray("Height=65535\nWidth=65535\n");
+        QTest::newRow("negative") << QByteArray("Height=-5\nWidth=-5\n");
+    }
+    void hugeOrNegativeStoredSizeFitsTheScreen()
+    {
+        QFETCH(QByteArray, stored);
+        TestFolder folder;
+        QVERIFY(TestFolder::writeFile(folder.path("/config/resolutions.ini"),
+                                      "[MainWindow]\n" + stored + "[CheatListWindow]\n" + stored));
+        folder.setCheatsFolder("C:/"); // update check off: no network
+        MainWindow window;
+        const QSize available = window.screen()->availableSize();
+        QVERIFY(available.isValid());
+        QVERIFY(window.width() <= available.width() && window.height() <= available.height());
+        CheatWindow cheats(&window, Game("Example", "ADF1240C"));
+        QVERIFY(cheats.width() <= available.width() && cheats.height() <= available.height());
     }
 
     void closingStoresSizeAndRemovesTemp()

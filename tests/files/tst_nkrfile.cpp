@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -191,8 +192,10 @@ private slots:
             << QByteArray("Name: Example\nCRC: ADF1240C") << QStringList();
         QTest::newRow("name, crc, empty line")
             << QByteArray("Name: Example\r\nCRC: ADF1240C\r\n\r\n") << QStringList();
-        QTest::newRow("labels are cut by length")
-            << QByteArray("Title:Example\nCrc::ADF1240C\n\nT\n1") << QStringList{"ADF1240C|T|1|"};
+        QTest::newRow("CR only (old Mac)")
+            << fixture("ADF1240C.nkr").replace("\n", "\r") << example;
+        QTest::newRow("lower-case crc stored upper-case")
+            << QByteArray("Name: Example\nCRC: adf1240c\n\nT\n1") << QStringList{"ADF1240C|T|1|"};
         QTest::newRow("cheat without code and duplicate code")
             << QByteArray("Name: Example\nCRC: ADF1240C\n\nNothing\n\nA\n1 2\n\nB\n1 2")
             << QStringList{"ADF1240C|Nothing||", "ADF1240C|A|1 2|"};
@@ -235,6 +238,16 @@ private slots:
         QTest::newRow("empty") << QByteArray("");
         QTest::newRow("name line only") << QByteArray("Name: Example\n");
         QTest::newRow("empty crc") << QByteArray("Name: Example\nCRC: \n\nT\n1 2");
+        QTest::newRow("text file renamed")
+            << QByteArray("Hello\nworld\nis not a cheat file\n\nbye");
+        QTest::newRow("other labels") << QByteArray("Title:Example\nCrc::ADF1240C\n\nT\n1");
+        QTest::newRow("crc not hexadecimal") << QByteArray("Name: Example\nCRC: ADF1240G\n\nT\n1");
+        QTest::newRow("crc too short") << QByteArray("Name: Example\nCRC: ADF124\n\nT\n1");
+        QTest::newRow("crc with NUL") << QByteArray("Name: Example\nCRC: 1111\0" "222\n\nT\n1", 31);
+        QByteArray binary(4096, '\0');
+        for (int i = 0; i < binary.size(); ++i)
+            binary[i] = char((i * 7919 + 13) % 251);
+        QTest::newRow("binary") << QByteArray("Name: X\nCRC: ADF1240C\n") + binary;
     }
     void unusableFilesAreSkipped()
     {
@@ -259,6 +272,25 @@ private slots:
         const QString summary = import.skippedLines().join('\n');
         QVERIFY(summary.startsWith(path + ": "));
         QVERIFY(!summary.contains(good));
+    }
+
+    // Only regular files are read: a folder or a pipe named like a cheat file is skipped,
+    // and the import does not wait on the pipe.
+    void onlyRegularFilesAreRead()
+    {
+        TestFolder folder;
+        QVERIFY(QDir().mkdir(folder.path("/folder.nkr")));
+        QStringList paths{folder.path("/folder.nkr")};
+#ifdef Q_OS_UNIX
+        QCOMPARE(QProcess::execute("mkfifo", {folder.path("/pipe.nkr")}), 0);
+        paths << folder.path("/pipe.nkr");
+#endif
+        NkrImport import;
+        for (const QString& path : paths)
+            import.importFile(path);
+        QVERIFY(import.finish());
+        QCOMPARE(import.skippedLines().size(), paths.size());
+        QVERIFY(games().isEmpty());
     }
 
     // A file that fails halfway is undone alone; the files around it stay imported.

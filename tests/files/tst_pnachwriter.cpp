@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 #include "db/Database.h"
+#include "files/NkrFile.h"
 #include "files/PnachWriter.h"
 #include "support/Fixtures.h"
 #include "support/TestFolder.h"
@@ -169,6 +170,39 @@ private slots:
         QVERIFY(!result.ok);
         QCOMPARE(TestFolder::readFile(folder.path("/ADF1240C.pnach")), QByteArray("old content\n"));
         QCOMPARE(QDir(folder.root()).entryList({"*.pnach*"}, QDir::Files).size(), 1);
+    }
+
+    // Both cheat file writers on a disk that is full or read-only: the failure is said
+    // in words, the old file stays as it was, and no scratch file is left behind.
+    void diskFaultsKeepTheOldFile_data()
+    {
+        QTest::addColumn<QString>("disk");
+        QTest::newRow("full disk") << "full";
+        QTest::newRow("read-only disk") << "readonly";
+    }
+    void diskFaultsKeepTheOldFile()
+    {
+        QFETCH(QString, disk);
+        const QString root = TestFolder::faultDisk(disk);
+        if (root.isEmpty())
+            QSKIP("no test disk on this platform (mounting needs root on Linux)");
+        TestFolder folder;
+        folder.setCheatsFolder(root);
+        QVERIFY(dbInsertGame(Game("Example", "ADF1240C")));
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max HP", QString(4000, 'A'), true)));
+        const QStringList before = QDir(root).entryList(QDir::Files);
+
+        const Result pnach = writePnachFile(Game("Example", "ADF1240C"));
+        QVERIFY(!pnach.ok);
+        QVERIFY(!pnach.reason.isEmpty());
+        QVERIFY(pnach.reason != "Unknown error");
+        QList<NkrExportFailure> failures;
+        QVERIFY(!NkrFile::exportGames(root, {Game("Example", "ADF1240C")}, &failures).ok);
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(!failures[0].result.reason.isEmpty());
+
+        QCOMPARE(TestFolder::readFile(root + "/ADF1240C.pnach"), QByteArray("old content\n"));
+        QCOMPARE(QDir(root).entryList(QDir::Files), before);
     }
 };
 

@@ -90,3 +90,11 @@ int TestFolder::count(const QString& select)
         return -1;
     return query.value(0).toInt();
 }
+
+QString TestFolder::faultDisk(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("NKR_TEST_FAULTS");
+    if (dir.isEmpty() || !QFile::exists(dir + "/ready"))
+        return QString();
+    return dir + "/" + name;
+}
