@@ -253,8 +253,11 @@ void GameView::uploadGame()
         connect(m_upload, &FtpUpload::uploadError, this, &GameView::uploadError);
         connect(m_upload, &FtpUpload::uploadProgress, this, &GameView::uploadProgress);
     }
-    if (m_upload->refuseWhileRunning(this))
+    if (m_upload->isRunning()) {
+        Prompt::information(this, "Upload in progress",
+                            "An upload is already running.\nPlease wait until it has finished.");
         return;
+    }
 
     // The selected game, which is what the user sees highlighted.
     const int row = selected.first().row();

@@ -80,8 +80,11 @@ QString Feedback::messageText(const QString& email, const QString& subject, cons
 
 void Feedback::send()
 {
-    if (m_upload->refuseWhileRunning(this))
+    if (m_upload->isRunning()) {
+        Prompt::information(this, "Upload in progress",
+                            "An upload is already running.\nPlease wait until it has finished.");
         return;
+    }
     if (m_subject->text().isEmpty()) {
         Prompt::information(this, "Empty field", "You must define the subject");
         return;

@@ -1,37 +1,36 @@
 #pragma once
 
-#include <QFile>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QWidget;
+#include <memory>
 
 // Stores one file on the project's FTP upload server under its own name, with the
-// built-in account. The game upload and the feedback both send through this class, one
-// file at a time per owner. Each upload gets a fresh network access manager, released
-// with its reply as soon as the upload has ended.
+// built-in account (passive mode, binary). The game upload and the feedback both send
+// through this class, one file at a time per owner.
+//
+// The transfer runs on a worker thread of its own, so the user interface never waits on
+// the network; progress and the outcome come back as signals in the owner's thread. A
+// server that makes no progress for the time-out ends the upload with an error, and an
+// upload counts as sent only once the server has confirmed that it stored the file.
 class FtpUpload : public QObject
 {
     Q_OBJECT
 
 public:
     explicit FtpUpload(QObject* parent = nullptr);
+    // A running upload is aborted; its signals no longer come.
     ~FtpUpload() override;
 
     // Opens filePath read-only and starts storing it in directory ("/cheats/", "/mail/").
-    // Returns false when the file cannot be opened; nothing is sent then. Must not be
-    // called while isRunning().
+    // Returns false when the file cannot be opened or an upload is still running; nothing
+    // is sent then.
     bool start(const QString& filePath, const QString& directory);
-    bool isRunning() const { return m_reply != nullptr; }
+    // True from a successful start() until its uploadFinished() or uploadError().
+    bool isRunning() const;
 
-    // Shows a message and returns true when an upload is still running, so that the
-    // caller does not start another one.
-    bool refuseWhileRunning(QWidget* parent) const;
-
-    // The QNetworkReply::NetworkError of the last upload that ended.
+    // The libcurl result code (CURLcode) of the last upload that ended, 0 when it was sent.
     int errorCode() const { return m_errorCode; }
 
     // "ftp://" + host + directory + fileName with the account and the port set on it.
@@ -41,13 +40,15 @@ public:
     static QString scratchFileName(const QString& prefix, const QString& extension);
 
     // actual * 100 / total with the fraction dropped; -1 when the report carries no
-    // usable total (Qt reports 0 of 0 for an upload that failed before sending, and a
-    // total of -1 when it cannot tell the size).
+    // usable total (0 of 0 for an empty file, a negative total when the size is unknown).
     static int percentage(qint64 actual, qint64 total);
 
     // Tests only: send to host:port instead of the deployment server on port 21. An
     // empty host restores the deployment values.
     static void setServerForTesting(const QString& host, int port);
+    // Tests only: give up after this many seconds without progress (connecting, waiting
+    // for an answer, sending data) instead of 30; 0 restores.
+    static void setTimeoutForTesting(int seconds);
 
 signals:
     void uploadProgress(qint64 actual, qint64 total);
@@ -55,14 +56,11 @@ signals:
     void uploadFinished();
     void uploadError();
 
-private slots:
-    void replyFinished();
-
 private:
-    void release();
+    struct Transfer;
 
-    QNetworkAccessManager* m_manager = nullptr;
-    QNetworkReply* m_reply = nullptr;
-    QFile m_file;
+    void transferEnded(Transfer* transfer, int code);
+
+    std::unique_ptr<Transfer> m_transfer;
     int m_errorCode = 0;
 };

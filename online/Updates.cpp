@@ -18,6 +18,9 @@
 namespace {
 
 const int DEFAULT_TIMEOUT_MS = 15000;
+// The version file holds a few bytes. A body past this size is not a version file, and a
+// server that streams without end must not fill the memory until the time-out.
+const qint64 MAX_BODY_BYTES = 64 * 1024;
 
 struct TestEndpoints
 {
@@ -90,6 +93,10 @@ Updates::Updates(QWidget* parent) : QDialog(parent, Qt::Dialog)
     m_manager = new QNetworkAccessManager(this);
     connect(m_manager, &QNetworkAccessManager::finished, this, &Updates::replyObtained);
     m_reply = m_manager->get(QNetworkRequest(QUrl(versionUrl())));
+    // Qt stops reading from the network once this much waits unread, so at most this
+    // much is ever held; anything past MAX_BODY_BYTES ends the check.
+    m_reply->setReadBufferSize(2 * MAX_BODY_BYTES);
+    connect(m_reply, &QNetworkReply::readyRead, this, &Updates::checkBodySize);
 
     // Without a bound of its own, a server that accepts the connection and never answers
     // would hold start-up behind this modal dialog forever.
@@ -107,6 +114,14 @@ void Updates::giveUp()
     m_reply->abort(); // finishes the reply, which calls replyObtained
 }
 
+void Updates::checkBodySize()
+{
+    if (!m_reply || m_reply->bytesAvailable() <= MAX_BODY_BYTES)
+        return;
+    m_bodyTooLarge = true;
+    m_reply->abort(); // finishes the reply, which calls replyObtained
+}
+
 void Updates::replyObtained(QNetworkReply* reply)
 {
     m_timer->stop();
@@ -119,6 +134,8 @@ void Updates::replyObtained(QNetworkReply* reply)
     if (m_timedOut) {
         failure = "The server did not answer within " + QString::number(timeoutMs() / 1000.0) +
                   " seconds.";
+    } else if (m_bodyTooLarge) {
+        failure = "The server did not send a version number.";
     } else if (reply->error() != QNetworkReply::NoError) {
         failure = failureReason(reply);
     } else {

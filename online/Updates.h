@@ -11,8 +11,8 @@ class QTimer;
 // Asks the project website for the current version as soon as it is constructed and
 // tells the user whether an update exists. Run it with exec(): it deletes itself once
 // the answer has been handled, which ends the modal run, so the opener must not touch
-// it afterwards. A server that does not answer within the time-out counts as a failed
-// check.
+// it afterwards. A server that does not answer within the time-out, or sends more than a
+// small version file, counts as a failed check.
 class Updates : public QDialog
 {
     Q_OBJECT
@@ -31,6 +31,7 @@ public slots:
 
 private:
     void giveUp();
+    void checkBodySize();
 
     QLabel* m_label;
     QProgressBar* m_bar;
@@ -38,4 +39,5 @@ private:
     QNetworkReply* m_reply;
     QTimer* m_timer;
     bool m_timedOut = false;
+    bool m_bodyTooLarge = false;
 };

@@ -6,9 +6,9 @@ set -euo pipefail
 
 packages=(
     # build
-    build-essential cmake qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite
+    build-essential cmake qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libcurl4-openssl-dev
     # run
-    libqt5network5 fonts-dejavu-core
+    libqt5network5 libcurl4 fonts-dejavu-core
     # tests: FTP server, SQLite tool, X server and desktop automation, screenshots
     python3 python3-pyftpdlib sqlite3 xvfb xauth xdotool x11-utils openbox imagemagick
 )

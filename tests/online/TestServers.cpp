@@ -58,6 +58,7 @@ void TestServers::useFtp(const QString& name)
 void TestServers::reset()
 {
     FtpUpload::setServerForTesting(QString(), 0);
+    FtpUpload::setTimeoutForTesting(0);
     Updates::setEndpointsForTesting(QString(), QString());
     Updates::setTimeoutForTesting(0);
 }
@@ -83,13 +84,27 @@ bool TestServers::serve(const QString& path, const QByteArray& bytes)
 
 int TestServers::requestCount(const QString& path)
 {
+    bool ok = false;
+    const int count = get("/__count?path=" + path).toInt(&ok);
+    return ok ? count : -1;
+}
+
+qint64 TestServers::streamedBytes(const QString& path)
+{
+    bool ok = false;
+    const qint64 bytes = get("/__streamed?path=" + path).toLongLong(&ok);
+    return ok ? bytes : -1;
+}
+
+QByteArray TestServers::get(const QString& path)
+{
     QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url("/__count?path=" + path))));
+    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url(path))));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
-    const int count = reply->isFinished() ? reply->readAll().toInt() : -1;
+    const QByteArray body = reply->isFinished() ? reply->readAll() : QByteArray();
     delete reply;
-    return count;
+    return body;
 }

@@ -5,11 +5,17 @@
 
 // The loopback servers of the online tests (servers/test_servers.py), started by the
 // CTest fixture "online_servers":
-//   "ftp"          the upload server with the built-in account, folders /cheats/ /mail/
-//   "ftp_refusing" an FTP server that refuses every login
-//   "http"         serves the files under www/, /status/<code> answers with that status
-//   "silent"       accepts connections and never answers
-//   "closed"       nothing listens there
+//   "ftp"             the upload server with the built-in account, folders /cheats/ /mail/
+//   "ftp_nohelp"      the same, but refuses the HELP command
+//   "ftp_closing"     the same folders; drops the session in the middle of an upload
+//   "ftp_unconfirmed" the same folders; receives an upload, then drops the session
+//                     instead of confirming it
+//   "ftp_stalling"    the same folders; never reads an upload's data connection nor answers
+//   "ftp_refusing"    an FTP server that refuses every login
+//   "http"            serves the files under www/, /status/<code> answers with that
+//                     status, /endless/<any> streams a body without end
+//   "silent"          accepts connections and never answers
+//   "closed"          nothing listens there
 class TestServers
 {
 public:
@@ -31,4 +37,10 @@ public:
     static bool serve(const QString& path, const QByteArray& bytes);
     // How many GET requests the HTTP server has had for path.
     static int requestCount(const QString& path);
+    // How many bytes the last ended /endless/ stream of path sent; -1 while none has ended.
+    static qint64 streamedBytes(const QString& path);
+
+private:
+    // The body of a GET of the HTTP server's path; empty when it did not answer.
+    static QByteArray get(const QString& path);
 };

@@ -124,6 +124,10 @@ private slots:
         // While the first message is on its way, a second one is refused.
         clickSend(dialog);
         QCOMPARE(prompts.titles(), QStringList{"Upload in progress"});
+        QCOMPARE(prompts.shown.first().kind, Prompt::Information);
+        QCOMPARE(prompts.shown.first().text,
+                 QString("An upload is already running.\nPlease wait until it has finished."));
+        QCOMPARE(prompts.shown.first().parent, &dialog);
         QTRY_COMPARE_WITH_TIMEOUT(prompts.titles().count("Done"), 1, 20000);
         dialog.findChild<QTextEdit*>("content")->setPlainText("second");
         clickSend(dialog);
@@ -150,7 +154,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!prompts.shown.isEmpty(), 20000);
         QCoreApplication::processEvents();
         QCOMPARE(prompts.titles(), QStringList{"An error occured"});
-        QCOMPARE(prompts.shown.first().text, QString("A network error occured\n204"));
+        QCOMPARE(prompts.shown.first().text, QString("A network error occured\n67"));
         // A failed upload reports no percentage.
         QCOMPARE(dialog.windowTitle(), QString("Send Feedback"));
     }

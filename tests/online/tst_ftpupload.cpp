@@ -2,10 +2,8 @@
 #include "app/AppPaths.h"
 #include "app/Constants.h"
 #include "online/FtpUpload.h"
-#include "support/PromptScript.h"
 #include "support/TestFolder.h"
 
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -59,10 +57,19 @@ private slots:
         QCOMPARE(FtpUpload::percentage(actual, total), percent);
     }
 
+    // A server that refuses HELP is an ordinary server for this upload: the file is
+    // stored, and only then reported as sent.
+    void storesTheFileByteForByte_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("upload server") << "ftp";
+        QTest::newRow("HELP refused") << "ftp_nohelp";
+    }
     void storesTheFileByteForByte()
     {
+        QFETCH(QString, server);
         TestFolder folder(false);
-        TestServers::useFtp();
+        TestServers::useFtp(server);
         const QString name = FtpUpload::scratchFileName("upload_", ".nkr");
         QByteArray bytes("Name: A \xc3\xa9\nCRC: 1234ABCD\r\n\n");
         bytes += QByteArray(100000, 'x'); // several blocks, so progress is reported
@@ -80,10 +87,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QCOMPARE(failed.count(), 0);
         QVERIFY(!upload.isRunning());
-        QCOMPARE(upload.errorCode(), int(QNetworkReply::NoError));
+        QCOMPARE(upload.errorCode(), 0);
         QCOMPARE(TestFolder::readFile(TestServers::ftpPath("/cheats/" + name)), bytes);
         QVERIFY(!QFile::exists(TestServers::ftpPath("/mail/" + name)));
         QVERIFY(!progress.isEmpty());
+        for (const QList<QVariant>& report : progress)
+            QCOMPARE(report.at(1).toLongLong(), qint64(bytes.size()));
         QCOMPARE(progress.last().at(0).toLongLong(), qint64(bytes.size()));
         // The scratch file is left for the temp folder's removal.
         QVERIFY(QFile::exists(AppPaths::path("/temp/" + name)));
@@ -93,9 +102,8 @@ private slots:
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<int>("code");
-        QTest::newRow("login refused")
-            << "ftp_refusing" << int(QNetworkReply::AuthenticationRequiredError);
-        QTest::newRow("server down") << "closed" << int(QNetworkReply::ConnectionRefusedError);
+        QTest::newRow("login refused") << "ftp_refusing" << 67; // CURLE_LOGIN_DENIED
+        QTest::newRow("server down") << "closed" << 7;          // CURLE_COULDNT_CONNECT
     }
     void failureEndsOnce()
     {
@@ -109,17 +117,71 @@ private slots:
         FtpUpload upload;
         QSignalSpy finished(&upload, &FtpUpload::uploadFinished);
         QSignalSpy failed(&upload, &FtpUpload::uploadError);
+        QSignalSpy progress(&upload, &FtpUpload::uploadProgress);
         QVERIFY(upload.start(path, "/mail/"));
         QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
         QCOMPARE(upload.errorCode(), code);
         QVERIFY(!upload.isRunning());
-        // The reply finishes after its error; that must not count as a success, nor
-        // report the error a second time.
+        QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 0);
         QCOMPARE(failed.count(), 1);
+        // Nothing was sent, so no progress was reported.
+        QVERIFY(progress.isEmpty());
         // Free for the next upload.
         QVERIFY(upload.start(path, "/mail/"));
         QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 2, 20000);
+    }
+
+    // A server that stops answering, drops the session or never confirms the stored file
+    // ends the upload with an error within the time-out, and the next upload goes through.
+    void misbehavingServerFailsInTime_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("code"); // 0: any error
+        const int timedOut = 28;       // CURLE_OPERATION_TIMEDOUT
+        QTest::newRow("never greets") << "silent" << 1000 << timedOut;
+        QTest::newRow("drops the session during the data") << "ftp_closing" << 1000000 << 0;
+        QTest::newRow("drops the session instead of confirming")
+            << "ftp_unconfirmed" << 100000 << 0;
+        // More than the socket buffers hold: the sending itself stops.
+        QTest::newRow("stalls the data connection") << "ftp_stalling" << 16000000 << timedOut;
+        // All of it fits in the socket buffers: the confirmation never comes.
+        QTest::newRow("stalls before confirming") << "ftp_stalling" << 1000 << timedOut;
+    }
+    void misbehavingServerFailsInTime()
+    {
+        QFETCH(QString, server);
+        QFETCH(int, size);
+        QFETCH(int, code);
+        TestFolder folder(false);
+        TestServers::useFtp(server);
+        FtpUpload::setTimeoutForTesting(2);
+        const QString name = FtpUpload::scratchFileName("upload_", ".nkr");
+        const QString path = AppPaths::path("/temp/" + name);
+        const QByteArray bytes(size, 'n');
+        QVERIFY(TestFolder::writeFile(path, bytes));
+
+        FtpUpload upload;
+        QSignalSpy finished(&upload, &FtpUpload::uploadFinished);
+        QSignalSpy failed(&upload, &FtpUpload::uploadError);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(upload.start(path, "/cheats/"));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
+        // The time-out, plus the few seconds over which libcurl averages the speed.
+        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(!upload.isRunning());
+        QVERIFY(upload.errorCode() != 0);
+        if (code)
+            QCOMPARE(upload.errorCode(), code);
+
+        TestServers::useFtp();
+        QVERIFY(upload.start(path, "/mail/"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(TestFolder::readFile(TestServers::ftpPath("/mail/" + name)), bytes);
     }
 
     void missingFileStartsNothing()
@@ -130,23 +192,39 @@ private slots:
         QVERIFY(!upload.isRunning());
     }
 
-    void refusesWhileRunning()
+    // Destroyed in the middle of an upload, with the deployment time-out far away: the
+    // transfer is aborted at once and nothing reaches the owner afterwards.
+    void destroyedWhileRunning_data()
     {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("size");
+        QTest::newRow("connecting to a silent server") << "silent" << 1000;
+        QTest::newRow("sending into a stalled connection") << "ftp_stalling" << 16000000;
+        QTest::newRow("waiting for the confirmation") << "ftp_stalling" << 1000;
+    }
+    void destroyedWhileRunning()
+    {
+        QFETCH(QString, server);
+        QFETCH(int, size);
         TestFolder folder(false);
-        TestServers::useFtp("silent");
+        TestServers::useFtp(server);
         const QString path = AppPaths::path("/temp/upload_00000000.nkr");
-        QVERIFY(TestFolder::writeFile(path, "Name: A\nCRC: B"));
-        PromptScript prompts;
-        {
-            FtpUpload upload;
-            QVERIFY(!upload.refuseWhileRunning(nullptr));
-            QVERIFY(prompts.shown.isEmpty());
-            QVERIFY(upload.start(path, "/cheats/"));
-            QVERIFY(upload.refuseWhileRunning(nullptr));
-            QCOMPARE(prompts.titles(), QStringList{"Upload in progress"});
-            // Destroyed in the middle of an upload: nothing may reach it afterwards.
-        }
+        QVERIFY(TestFolder::writeFile(path, QByteArray(size, 'n')));
+        int outcomes = 0;
+        auto* upload = new FtpUpload;
+        connect(upload, &FtpUpload::uploadFinished, this, [&outcomes] { ++outcomes; });
+        connect(upload, &FtpUpload::uploadError, this, [&outcomes] { ++outcomes; });
+        QSignalSpy progress(upload, &FtpUpload::uploadProgress);
+        QVERIFY(upload->start(path, "/cheats/"));
+        // Against the stalling server, wait until the data is on its way or all sent.
+        if (server == "ftp_stalling")
+            QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty(), 20000);
+        QElapsedTimer clock;
+        clock.start();
+        delete upload;
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
         QCoreApplication::processEvents();
+        QCOMPARE(outcomes, 0);
     }
 };
 

@@ -114,6 +114,10 @@ private slots:
         // A second upload while the first runs is refused, not mixed into it.
         view.uploadGame();
         QCOMPARE(prompts.titles(), QStringList{"Upload in progress"});
+        QCOMPARE(prompts.shown.first().kind, Prompt::Information);
+        QCOMPARE(prompts.shown.first().text,
+                 QString("An upload is already running.\nPlease wait until it has finished."));
+        QCOMPARE(prompts.shown.first().parent, &view);
         QTRY_COMPARE_WITH_TIMEOUT(prompts.titles().count("Done"), 1, 20000);
         view.uploadGame();
         QTRY_COMPARE_WITH_TIMEOUT(prompts.titles().count("Done"), 2, 20000);
@@ -130,9 +134,9 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("text");
         QTest::newRow("login refused") << "ftp_refusing"
-                                       << "A network error occured\n204";
+                                       << "A network error occured\n67";
         QTest::newRow("server down") << "closed"
-                                     << "A network error occured\n1";
+                                     << "A network error occured\n7";
     }
     void networkErrorIsShownOnce()
     {
@@ -148,7 +152,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(prompts.titles(), QStringList{"An error occured"});
         QCOMPARE(prompts.shown.first().text, text);
-        // No percentage for the empty report Qt sends when nothing was sent.
+        // Nothing was sent, so no percentage was shown.
         QCOMPARE(texts(status), (QStringList{"Uploading Game 'A' [AAAA0001] ...", "_null"}));
     }
 

@@ -150,6 +150,31 @@ private slots:
         QVERIFY(urls.opened.isEmpty());
     }
 
+    // A body without end is cut short: the check fails as soon as the body is too long
+    // to be a version file, long before the time-out, having read only a little of it.
+    void endlessBody()
+    {
+        const QString path = "/endless/version.txt";
+        Updates::setEndpointsForTesting(TestServers::url(path), TestServers::url("/downloads/"));
+        Updates::setTimeoutForTesting(20000);
+        UrlCatcher urls;
+        PromptScript prompts;
+        QElapsedTimer clock;
+        clock.start();
+        runCheck();
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(prompts.titles(), QStringList{"Update check failed"});
+        QCOMPARE(
+            prompts.shown.first().text,
+            QString("Could not check for updates.\nThe server did not send a version number."));
+        QVERIFY(urls.opened.isEmpty());
+        // The server stops once the client has gone; what it sent by then is what the
+        // socket buffers and the bounded read took, not the gigabytes it had ready.
+        QTRY_VERIFY_WITH_TIMEOUT(TestServers::streamedBytes(path) >= 0, 20000);
+        const qint64 sent = TestServers::streamedBytes(path);
+        QVERIFY2(sent > 64 * 1024 && sent < 32 * 1024 * 1024, qPrintable(QString::number(sent)));
+    }
+
     // Closing the dialog ends its modal run but not the check: the answer still comes,
     // and the dialog is deleted once after it, or with its parent if that goes first.
     void closedBeforeTheAnswer_data()

@@ -1,10 +1,16 @@
 """Loopback servers for the online tests, all in one process.
 
 - an FTP server holding the built-in account, with the folders "/cheats/" and "/mail/";
+- misbehaving FTP servers on the same account and folders: one that refuses HELP but
+  stores files as usual, one that drops the session once part of an upload has arrived,
+  one that drops it after the whole upload instead of confirming it, and one that
+  accepts the data connection of an upload but never reads from it nor answers;
 - an FTP server that refuses every login;
 - an HTTP server that serves the files of <state>/www byte for byte, answers
-  /status/<code> with that status, counts the requests per path (/__count?path=/x)
-  and stops everything on /__shutdown;
+  /status/<code> with that status, streams a body without end for /endless/<any>,
+  counts the requests per path (/__count?path=/x), tells how many bytes the last ended
+  stream of a path sent (/__streamed?path=/x, -1 while none has ended) and stops
+  everything on /__shutdown;
 - a TCP server that accepts connections and never answers;
 - a port on which nothing listens.
 
@@ -22,11 +28,16 @@ import time
 import urllib.parse
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 # A forgotten server must not outlive a test run by much.
 MAX_LIFETIME_SECONDS = 2 * 60 * 60
+# The closing server drops the session once this much of an upload has arrived.
+CLOSE_AFTER_BYTES = 64 * 1024
+# An endless body still ends by itself, after this much or this long.
+ENDLESS_MAX_BYTES = 8 * 1024 * 1024 * 1024
+ENDLESS_MAX_SECONDS = 120
 
 
 def free_port():
@@ -49,7 +60,23 @@ class Counts:
             return self.by_path.get(path, 0)
 
 
-def make_http_handler(www, counts, stop):
+class Streams:
+    """Bytes sent by the last ended endless stream of each path."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.sent = {}
+
+    def ended(self, path, sent):
+        with self.lock:
+            self.sent[path] = sent
+
+    def get(self, path):
+        with self.lock:
+            return self.sent.get(path, -1)
+
+
+def make_http_handler(www, counts, streams, stop):
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.0"
 
@@ -74,7 +101,15 @@ def make_http_handler(www, counts, stop):
                 path = query.get("path", [""])[0]
                 self.answer(200, str(counts.get(path)).encode())
                 return
+            if url.path == "/__streamed":
+                query = urllib.parse.parse_qs(url.query)
+                path = query.get("path", [""])[0]
+                self.answer(200, str(streams.get(path)).encode())
+                return
             counts.add(url.path)
+            if url.path.startswith("/endless/"):
+                self.stream(url.path)
+                return
             if url.path.startswith("/status/"):
                 code = int(url.path[len("/status/"):])
                 self.answer(code, b"<html><body>status %d</body></html>" % code, "text/html")
@@ -86,7 +121,60 @@ def make_http_handler(www, counts, stop):
             with open(local, "rb") as f:
                 self.answer(200, f.read())
 
+        def stream(self, path):
+            # No length, no end: only the client's closing stops it (or the bounds above).
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.end_headers()
+            self.connection.settimeout(30)
+            chunk = b"21.03\n" * 10000
+            sent = 0
+            deadline = time.monotonic() + ENDLESS_MAX_SECONDS
+            try:
+                while sent < ENDLESS_MAX_BYTES and time.monotonic() < deadline:
+                    self.wfile.write(chunk)
+                    sent += len(chunk)
+            except OSError:
+                pass
+            streams.ended(path, sent)
+            self.close_connection = True
+
     return Handler
+
+
+class NoHelpHandler(FTPHandler):
+    """Refuses HELP and works as usual otherwise."""
+
+    def ftp_HELP(self, line):
+        self.respond("502 HELP not implemented.")
+
+
+class ClosingDTP(DTPHandler):
+    """Drops the whole session, control connection included, in the middle of an upload."""
+
+    def handle_read(self):
+        DTPHandler.handle_read(self)
+        if not self._closed and self.tot_bytes_received >= CLOSE_AFTER_BYTES:
+            self.cmd_channel.close()
+
+    handle_read_event = handle_read
+
+
+class UnconfirmedDTP(DTPHandler):
+    """Receives the whole upload, then drops the session instead of confirming it."""
+
+    def handle_close(self):
+        self.cmd_channel.close()
+
+
+class StallingDTP(DTPHandler):
+    """Accepts the data connection of an upload, then never reads from it nor answers."""
+
+    timeout = 0  # no idle check that would end the stall
+
+    def enable_receiving(self, type, cmd):
+        DTPHandler.enable_receiving(self, type, cmd)
+        self.del_channel()
 
 
 def silent_server(listener):
@@ -118,6 +206,17 @@ def main():
     authorizer.add_user(args.user, args.password, ftp_root, perm="elradfmw")
     handler = type("AccountHandler", (FTPHandler,), {"authorizer": authorizer})
     ftp = FTPServer(("127.0.0.1", 0), handler)
+    # The misbehaving servers store into the same folders, with the same account.
+    misbehaving = {
+        "ftp_nohelp": type("NoHelp", (NoHelpHandler,), {"authorizer": authorizer}),
+        "ftp_closing": type("Closing", (FTPHandler,),
+                            {"authorizer": authorizer, "dtp_handler": ClosingDTP}),
+        "ftp_unconfirmed": type("Unconfirmed", (FTPHandler,),
+                                {"authorizer": authorizer, "dtp_handler": UnconfirmedDTP}),
+        "ftp_stalling": type("Stalling", (FTPHandler,),
+                             {"authorizer": authorizer, "dtp_handler": StallingDTP}),
+    }
+    misbehaving_servers = {name: FTPServer(("127.0.0.1", 0), h) for name, h in misbehaving.items()}
 
     # Knows no account at all, so every login is refused.
     # pyftpdlib waits 3 seconds before answering a failed login; the tests need not.
@@ -127,7 +226,9 @@ def main():
 
     stop = threading.Event()
     counts = Counts()
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), make_http_handler(www, counts, stop))
+    streams = Streams()
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                            make_http_handler(www, counts, streams, stop))
     httpd.daemon_threads = True
 
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -136,7 +237,7 @@ def main():
 
     threading.Thread(target=httpd.serve_forever, daemon=True).start()
     threading.Thread(target=silent_server, args=(listener,), daemon=True).start()
-    # Both FTP servers live on pyftpdlib's one shared I/O loop.
+    # All FTP servers live on pyftpdlib's one shared I/O loop.
     threading.Thread(target=ftp.serve_forever, kwargs={"handle_exit": False}, daemon=True).start()
 
     ports = {
@@ -147,6 +248,8 @@ def main():
         "closed": free_port(),
         "pid": os.getpid(),
     }
+    for name, server in misbehaving_servers.items():
+        ports[name] = server.socket.getsockname()[1]
     tmp = os.path.join(state, "ports.json.tmp")
     with open(tmp, "w") as f:
         json.dump(ports, f)
