@@ -4,6 +4,7 @@
 #include "app/WorkingFolders.h"
 #include "cheats/CheatWindow.h"
 #include "library/MainWindow.h"
+#include "support/PromptScript.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -55,10 +56,10 @@ private slots:
     void mainWindowOpensAtStoredSize()
     {
         TestFolder folder;
-        writeResolution(0, Resolution(900, 650));
+        writeResolution(0, Resolution(700, 550));
         folder.setCheatsFolder("C:/"); // update check off: no network
         MainWindow window;
-        QCOMPARE(window.size(), QSize(900, 650));
+        QCOMPARE(window.size(), QSize(700, 550));
         QCOMPARE(window.windowTitle().left(23), QString("NKR - Kaliberon. v21.03"));
         QVERIFY(!window.windowIcon().isNull());
     }
@@ -88,6 +89,7 @@ private slots:
         QVERIFY(TestFolder::writeFile(folder.path("/config/resolutions.ini"),
                                       "[MainWindow]\n" + stored + "[CheatListWindow]\n" + stored));
         folder.setCheatsFolder("C:/"); // update check off: no network
+        PromptScript quiet;           // the random support prompt may come up
         MainWindow window;
         const QSize available = window.screen()->availableSize();
         QVERIFY(available.isValid());
