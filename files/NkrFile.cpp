@@ -87,7 +87,7 @@ bool writeWith(QSqlQuery& select, const QString& path, const Game& game, QString
         text += "\n\n" + select.value(0).toString();
         const QStringList lines = CodeLines::split(select.value(1).toString());
         for (const QString& line : lines)
-            text += '\n' + line.left(8) + ' ' + line.right(8);
+            text += '\n' + CodeLines::toNkr(line);
     }
     select.finish();
     // The system's 8-bit code page, as a text stream would write it; LF only.
