@@ -10,11 +10,12 @@ namespace {
 using Statements::text;
 
 const char* const savepointName = "nkr_part";
+const char* const selectCheatsOfGame = "SELECT desc, lines FROM `Cheats` WHERE crc=? ORDER BY id";
 } // namespace
 
 RecordWriter::RecordWriter()
     : m_db(databaseConnection()), m_gameExists(m_db), m_insertGame(m_db), m_cheatExists(m_db),
-      m_insertCheat(m_db)
+      m_insertCheat(m_db), m_cheatsOfGame(m_db)
 {
     if (!m_db.isOpen()) {
         fail(m_db.lastError().text());
@@ -23,7 +24,8 @@ RecordWriter::RecordWriter()
     m_ready = prepare(m_gameExists, Statements::gameExists) &&
               prepare(m_insertGame, Statements::insertGame) &&
               prepare(m_cheatExists, Statements::cheatExists) &&
-              prepare(m_insertCheat, Statements::insertCheat);
+              prepare(m_insertCheat, Statements::insertCheat) &&
+              prepare(m_cheatsOfGame, selectCheatsOfGame);
 }
 
 RecordWriter::~RecordWriter()
@@ -75,6 +77,7 @@ bool RecordWriter::commit()
     // Lookups still positioned on a row would otherwise keep their statements open.
     m_gameExists.finish();
     m_cheatExists.finish();
+    m_cheatsOfGame.finish();
     if (!m_db.commit()) {
         fail(m_db.lastError().text());
         rollback();
@@ -90,6 +93,7 @@ void RecordWriter::rollback()
         return;
     m_gameExists.finish();
     m_cheatExists.finish();
+    m_cheatsOfGame.finish();
     m_db.rollback();
     m_inTransaction = false;
 }
@@ -108,6 +112,7 @@ void RecordWriter::rollbackToSavepoint()
 {
     m_gameExists.finish();
     m_cheatExists.finish();
+    m_cheatsOfGame.finish();
     QSqlQuery query(m_db);
     // Rolling back to a savepoint keeps it open; release it to close this part.
     query.exec(QStringLiteral("ROLLBACK TO ") + savepointName);
@@ -168,4 +173,21 @@ bool RecordWriter::insertCheat(const Cheat& cheat)
     m_insertCheat.bindValue(2, text(cheat.getLines()));
     m_insertCheat.bindValue(3, text(cheat.getStateText()));
     return run(m_insertCheat);
+}
+
+QList<Cheat> RecordWriter::cheatsOfGame(const QString& crc)
+{
+    QList<Cheat> cheats;
+    if (!m_ready)
+        return cheats;
+    m_cheatsOfGame.bindValue(0, text(crc));
+    if (!m_cheatsOfGame.exec()) {
+        fail(m_cheatsOfGame.lastError().text());
+        return cheats;
+    }
+    while (m_cheatsOfGame.next())
+        cheats << Cheat(0, crc, m_cheatsOfGame.value(0).toString(),
+                        m_cheatsOfGame.value(1).toString(), false);
+    m_cheatsOfGame.finish();
+    return cheats;
 }

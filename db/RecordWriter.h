@@ -3,6 +3,7 @@
 #include "db/Cheat.h"
 #include "db/Game.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -45,6 +46,10 @@ public:
     bool insertGame(const Game& game);
     bool cheatExists(const QString& crc, const QString& lines);
     bool insertCheat(const Cheat& cheat);
+    // The cheats of one game in ascending id, with crc, title and code only (id 0,
+    // disabled): one query, so that an import can match many cheats against them
+    // without a lookup each.
+    QList<Cheat> cheatsOfGame(const QString& crc);
 
 private:
     bool prepare(QSqlQuery& query, const QString& statement);
@@ -58,6 +63,7 @@ private:
     QSqlQuery m_insertGame;
     QSqlQuery m_cheatExists;
     QSqlQuery m_insertCheat;
+    QSqlQuery m_cheatsOfGame;
     bool m_ready = false;
     bool m_inTransaction = false;
     QString m_error;

@@ -13,4 +13,15 @@ public:
     static bool isUsable(const QString& crc);
     // The reason shown when it is not.
     static QString refusal();
+
+    // A CRC as PCSX2 names games: exactly 8 hex digits, either case.
+    static bool isValid(const QString& crc);
+
+    // The CRC a .pnach file is meant for, from its name: "<CRC>…" or
+    // "<SERIAL>_<CRC>…" (serial like SLUS-20946), where "…" is anything after the CRC,
+    // such as "_60fps" or " - cheats", as PCSX2 loads such files too. The CRC comes
+    // back as 8 upper case digits; a shorter one, whose leading zeros were lost, is
+    // padded with zeros but must then end the name or be followed by something other
+    // than a letter or digit. Empty, with reason set, when the name holds no CRC.
+    static QString fromFileName(const QString& fileName, QString* reason = nullptr);
 };

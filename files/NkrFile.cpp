@@ -12,7 +12,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-#include <cctype>
 
 namespace {
 const char* const selectCheats = "SELECT desc, lines FROM `Cheats` WHERE crc=? ORDER BY id";
@@ -38,7 +37,7 @@ Result writeWith(QSqlQuery& select, const QString& path, const Game& game)
         text += "\n\n" + select.value(0).toString();
         const QStringList lines = CodeLines::split(select.value(1).toString());
         for (const QString& line : lines)
-            text += '\n' + line.left(8) + ' ' + line.right(8);
+            text += '\n' + CodeLines::toNkr(line);
     }
     const bool readAll = !select.lastError().isValid();
     const QString readError = Result::databaseFailure("read", select.lastError());
@@ -133,16 +132,6 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-bool isHexCrc(const QString& crc)
-{
-    if (crc.size() != 8)
-        return false;
-    for (const QChar c : crc) {
-        if (!isxdigit(c.toLatin1()) || c.unicode() > 0x7f)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
@@ -205,7 +194,7 @@ NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
         result.reason = QStringLiteral("The file has no CRC.");
         return result;
     }
-    if (!isHexCrc(crc)) {
+    if (!CrcFileName::isValid(crc)) {
         result.reason = QStringLiteral("The CRC is not 8 hexadecimal digits, so PCSX2 could "
                                        "not use its cheats.");
         return result;

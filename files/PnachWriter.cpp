@@ -71,7 +71,7 @@ Result writePnachFile(const Game& game)
             out << "\n//" << query.value(0).toString() << '\n';
             const QStringList lines = CodeLines::split(query.value(1).toString());
             for (const QString& line : lines)
-                out << "patch=1,EE," << line.left(8) << ",extended," << line.right(8) << '\n';
+                out << CodeLines::toPnach(line) << '\n';
         }
         out.flush();
     }

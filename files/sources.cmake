@@ -5,4 +5,8 @@ list(APPEND NKR_DATA_SOURCES
     files/PnachWriter.cpp files/PnachWriter.h
     files/NkrFile.cpp files/NkrFile.h
     files/NkrImport.cpp files/NkrImport.h
+    files/PatchStatement.cpp files/PatchStatement.h
+    files/CodeCheck.cpp files/CodeCheck.h
+    files/PnachReader.cpp files/PnachReader.h
+    files/PnachImport.cpp files/PnachImport.h
 )

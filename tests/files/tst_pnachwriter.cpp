@@ -57,6 +57,27 @@ private slots:
         QCOMPARE(TestFolder::readFile(result.path), written);
     }
 
+    // Raw codes and whole statements in one cheat, each line written in its own form.
+    void mixedLinesMatchFixtureByteForByte()
+    {
+        TestFolder folder;
+        folder.setCheatsFolder(folder.root());
+        QVERIFY(dbInsertCheat(Cheat(0, "C0DEC0DE", "Mixed forms",
+                                    "20B31721 24020002\n"
+                                    "patch=0,EE,00185c7c,word,08030000\n"
+                                    "  patch=1,IOP,0001ab00,bytes,0a0b0c\t\n"
+                                    "2030a4b0\t0000000a\n"
+                                    "patch = 2 , EE , 00100000 , beshort , 1234\n"
+                                    "ABC\r\n"
+                                    "patch=3,EE,00100004,extended,00000001\n",
+                                    true)));
+        QVERIFY(dbInsertCheat(Cheat(0, "C0DEC0DE", "Off", "patch=0,EE,0,word,1", false)));
+        QVERIFY(dbInsertCheat(Cheat(0, "C0DEC0DE", "Second", "21F3129A 0000FFFF", true)));
+        const PnachWriteResult result = writePnachFile(Game("Mixed", "C0DEC0DE"));
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(TestFolder::readFile(result.path), fixture("C0DEC0DE.pnach"));
+    }
+
     void codeLines_data()
     {
         QTest::addColumn<QString>("lines");
@@ -65,8 +86,10 @@ private slots:
                                << QByteArray("patch=1,EE,20B31721,extended,24020002\n");
         QTest::newRow("lower case kept")
             << "2030a4b0 0000000a" << QByteArray("patch=1,EE,2030a4b0,extended,0000000a\n");
-        QTest::newRow("trailing space")
-            << "20B31721 24020002 " << QByteArray("patch=1,EE,20B31721,extended,4020002 \n");
+        QTest::newRow("white space around a raw code")
+            << " 20B31721\t24020002 " << QByteArray("patch=1,EE,20B31721,extended,24020002\n");
+        QTest::newRow("statement kept whole") << "\tpatch=0,IOP,0001ab00,bytes,0a0b0c  "
+                                              << QByteArray("patch=0,IOP,0001ab00,bytes,0a0b0c\n");
         QTest::newRow("no space") << "20B3172124020002"
                                   << QByteArray("patch=1,EE,20B31721,extended,24020002\n");
         QTest::newRow("short") << "ABC" << QByteArray("patch=1,EE,ABC,extended,ABC\n");

@@ -1,0 +1,145 @@
+#include "files/CodeCheck.h"
+
+#include "files/CodeLines.h"
+#include "files/NkrFile.h"
+#include "files/PatchStatement.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+
+namespace {
+// The reason a line that is neither a raw code nor a statement is wrong.
+QString shapeProblem(const QString& line)
+{
+    const QString text = CodeLines::trimmed(line);
+    if (text.isEmpty())
+        return QStringLiteral("empty line");
+    QString digits;
+    for (const QChar c : text) {
+        if (CodeLines::isSpace(c))
+            continue;
+        if (!CodeLines::isHexDigit(c))
+            return QStringLiteral("not hexadecimal");
+        digits += c;
+    }
+    if (digits.size() == 16 && digits == text)
+        return QStringLiteral("space missing");
+    return QStringLiteral("wrong length");
+}
+
+// The first word of a line that runs as a raw code, if it does: either a raw code
+// or an "extended" statement.
+std::optional<quint32> rawCode(const QString& line)
+{
+    switch (CodeLines::kind(line)) {
+    case CodeLines::Kind::Raw:
+        return CodeLines::trimmed(line).left(8).toUInt(nullptr, 16);
+    case CodeLines::Kind::Patch: {
+        const QString text = CodeLines::trimmed(line);
+        const PatchStatement statement =
+            PatchStatement::parse(text.mid(text.indexOf(QLatin1Char('=')) + 1));
+        if (statement.isValid() && statement.type() == PatchStatement::Type::Extended)
+            return statement.address();
+        break;
+    }
+    case CodeLines::Kind::Other:
+        break;
+    }
+    return std::nullopt;
+}
+
+// How many lines after a raw code belong to it as data; -1 for a condition that
+// needs at least one line after it. next is the first data line, when there is one.
+int dataLines(quint32 code, const std::optional<quint32>& next)
+{
+    switch (code >> 28) {
+    case 0x3:
+        // 32-bit increment and decrement carry their amount on a second line.
+        return ((code >> 20) & 0xF) == 4 || ((code >> 20) & 0xF) == 5 ? 1 : 0;
+    case 0x4: // serial write
+    case 0x5: // copy
+        return 1;
+    case 0x6: {
+        // Pointer write: the first data line counts the pointer levels; the further
+        // offsets follow two per line.
+        if (!next)
+            return 1;
+        const quint32 levels = *next & 0xFFFF;
+        return 1 + static_cast<int>(levels / 2);
+    }
+    case 0xD:
+    case 0xE:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+QString statementProblem(const QString& line)
+{
+    const QString text = CodeLines::trimmed(line);
+    const int equals = text.indexOf(QLatin1Char('='));
+    if (CodeLines::trimmed(text.left(equals)) != QLatin1String("patch"))
+        return QStringLiteral("patch must be lower case");
+    const PatchStatement statement = PatchStatement::parse(text.mid(equals + 1));
+    if (!statement.isValid())
+        return statement.problem();
+    if (statement.type() != PatchStatement::Type::Bytes &&
+        statement.value() > PatchStatement::widest(statement.type()))
+        return QStringLiteral("value too long");
+    return QString();
+}
+} // namespace
+
+QList<CodeProblem> CodeCheck::check(const QString& code)
+{
+    QList<CodeProblem> problems;
+    const QStringList lines = CodeLines::split(code);
+    for (int i = 0; i < lines.size(); ++i) {
+        QString reason;
+        switch (CodeLines::kind(lines[i])) {
+        case CodeLines::Kind::Raw:
+            break;
+        case CodeLines::Kind::Patch:
+            reason = statementProblem(lines[i]);
+            break;
+        case CodeLines::Kind::Other:
+            reason = shapeProblem(lines[i]);
+            break;
+        }
+        if (!reason.isEmpty())
+            problems << CodeProblem{i + 1, lines[i], reason};
+    }
+
+    // The lines that run as raw codes, in order; data lines are skipped, as they may
+    // look like any code.
+    for (int i = 0; i < lines.size(); ++i) {
+        const std::optional<quint32> code = rawCode(lines[i]);
+        if (!code)
+            continue;
+        const std::optional<quint32> next =
+            i + 1 < lines.size() ? rawCode(lines[i + 1]) : std::nullopt;
+        const int data = dataLines(*code, next);
+        const int needed = data < 0 ? 1 : data;
+        if (i + needed >= lines.size()) {
+            problems << CodeProblem{i + 1, lines[i], QStringLiteral("multi-line code cut short")};
+            break;
+        }
+        if (data > 0)
+            i += data;
+    }
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const CodeProblem& a, const CodeProblem& b) { return a.line < b.line; });
+    return problems;
+}
+
+QString CodeCheck::describe(const QList<CodeProblem>& problems)
+{
+    QStringList lines;
+    for (const CodeProblem& problem : problems)
+        lines << QString("Line %1: %2 (%3)")
+                     .arg(problem.line)
+                     .arg(problem.text.trimmed(), problem.reason);
+    return NkrFile::listForMessage(lines);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "db/Game.h"
+#include "db/RecordWriter.h"
+#include "files/CodeCheck.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// What importing one .pnach file did.
+struct PnachImportResult
+{
+    QString path;
+    bool skipped = false; // nothing was taken from the file
+    QString reason;       // why it was skipped
+    Game game;            // the name the file gives and the crc from the file's name
+    bool gameAdded = false;
+    int cheatsAdded = 0;
+    QList<CodeProblem> problems; // lines of the file that were left out, and why
+};
+
+// One import of .pnach files, PCSX2's own cheat files, into the library. The game is
+// the CRC in the file's name ("SLUS-20946_ADF1240C.pnach", "ADF1240C.pnach"); it is
+// added under the file's gametitle, or its name, unless the library knows it already.
+// A cheat is added, disabled, unless the game has one with the same title and code
+// already, so importing a file again adds nothing.
+//
+// All files go into one transaction; each file is merged whole or, when the database
+// fails partway through it, not at all. Additions are visible on the default
+// connection at once and stored for good by finish().
+class PnachImport
+{
+public:
+    PnachImport();
+    // Finishes the import if finish() was not called.
+    ~PnachImport();
+    PnachImport(const PnachImport&) = delete;
+    PnachImport& operator=(const PnachImport&) = delete;
+
+    PnachImportResult importFile(const QString& path);
+    // Records an item that was not read at all.
+    void skip(const QString& path, const QString& reason);
+    // Imports every .pnach file that paths name or that the folders among them hold;
+    // beforeEach runs before each file is read. What cannot be read is skipped.
+    void importPaths(const QStringList& paths,
+                     const std::function<void(const QString&)>& beforeEach = {});
+    // Stores the additions. False when that failed: nothing was added then, and the
+    // results say so.
+    bool finish();
+
+    QList<PnachImportResult> results() const { return m_results; }
+    // For one message each; empty when there is nothing to say.
+    QString skippedSummary() const; // "<path>: <reason>"
+    QString problemSummary() const; // "<path>, line <n>: <line> (<reason>)"
+
+    // The .pnach files among paths and, for folders, inside them at any depth, in name
+    // order within each folder. Only regular files are taken; anything else named
+    // .pnach (a folder, a pipe) and a named path that is no .pnach file are added to
+    // skipped with the reason.
+    static QStringList pnachFiles(const QStringList& paths,
+                                  QList<PnachImportResult>* skipped = nullptr);
+
+private:
+    using Key = QPair<QString, QString>; // title and code, as matched
+    static Key keyOf(const QString& title, const QString& code);
+    PnachImportResult read(const QString& path);
+
+    RecordWriter m_records;
+    bool m_transaction = false;
+    bool m_finished = false;
+    QList<PnachImportResult> m_results;
+    QHash<QString, QSet<Key>> m_keys; // per crc, loaded when the game is first met
+};
