@@ -1,7 +1,6 @@
 #include "files/CodeCheck.h"
 
 #include "files/CodeLines.h"
-#include "files/NkrFile.h"
 #include "files/PatchStatement.h"
 
 #include <QStringList>
@@ -134,12 +133,12 @@ QList<CodeProblem> CodeCheck::check(const QString& code)
     return problems;
 }
 
-QString CodeCheck::describe(const QList<CodeProblem>& problems)
+QStringList CodeCheck::describe(const QList<CodeProblem>& problems)
 {
     QStringList lines;
     for (const CodeProblem& problem : problems)
         lines << QString("Line %1: %2 (%3)")
                      .arg(problem.line)
                      .arg(problem.text.trimmed(), problem.reason);
-    return NkrFile::listForMessage(lines);
+    return lines;
 }

@@ -29,5 +29,5 @@ public:
 
     // "Line 3: 20B3172 24020002 (wrong length)", one line each, for a message; long
     // lists are cut short. Empty for no problems.
-    static QString describe(const QList<CodeProblem>& problems);
+    static QStringList describe(const QList<CodeProblem>& problems);
 };

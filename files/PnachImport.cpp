@@ -2,7 +2,6 @@
 
 #include "files/CodeLines.h"
 #include "files/CrcFileName.h"
-#include "files/NkrFile.h"
 #include "files/PnachReader.h"
 
 #include <QDir>
@@ -156,17 +155,17 @@ bool PnachImport::finish()
     return false;
 }
 
-QString PnachImport::skippedSummary() const
+QStringList PnachImport::skippedLines() const
 {
     QStringList lines;
     for (const PnachImportResult& result : m_results) {
         if (result.skipped)
             lines << result.path + ": " + result.reason;
     }
-    return NkrFile::listForMessage(lines);
+    return lines;
 }
 
-QString PnachImport::problemSummary() const
+QStringList PnachImport::problemLines() const
 {
     QStringList lines;
     for (const PnachImportResult& result : m_results) {
@@ -178,7 +177,7 @@ QString PnachImport::problemSummary() const
                          .arg(problem.line)
                          .arg(CodeLines::trimmed(problem.text), problem.reason);
     }
-    return NkrFile::listForMessage(lines);
+    return lines;
 }
 
 QStringList PnachImport::pnachFiles(const QStringList& paths,

@@ -55,8 +55,8 @@ public:
 
     QList<PnachImportResult> results() const { return m_results; }
     // For one message each; empty when there is nothing to say.
-    QString skippedSummary() const; // "<path>: <reason>"
-    QString problemSummary() const; // "<path>, line <n>: <line> (<reason>)"
+    QStringList skippedLines() const; // "<path>: <reason>"
+    QStringList problemLines() const; // "<path>, line <n>: <line> (<reason>)"
 
     // The .pnach files among paths and, for folders, inside them at any depth, in name
     // order within each folder. Only regular files are taken; anything else named

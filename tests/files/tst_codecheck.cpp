@@ -3,6 +3,7 @@
 #include "files/CodeLines.h"
 #include "files/CrcFileName.h"
 #include "files/NkrFile.h"
+#include "support/Fixtures.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
@@ -158,8 +159,8 @@ private slots:
     void describeNamesLineTextAndReason()
     {
         QCOMPARE(CodeCheck::describe(CodeCheck::check("20B31721 24020002\n 20B3172 24020002")),
-                 QString("Line 2: 20B3172 24020002 (wrong length)"));
-        QCOMPARE(CodeCheck::describe({}), QString());
+                 QStringList{"Line 2: 20B3172 24020002 (wrong length)"});
+        QVERIFY(CodeCheck::describe({}).isEmpty());
     }
 
     void crcFromFileName_data()
@@ -225,12 +226,12 @@ private slots:
         {
             TestFolder source;
             QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Mixed", code, true)));
-            QVERIFY(NkrFile::write(out.path() + "/x.nkr", Game("Example", "ADF1240C")));
+            QVERIFY(NkrFile::write(out.path() + "/x.nkr", Game("Example", "ADF1240C")).ok);
         }
         QCOMPARE(TestFolder::readFile(out.path() + "/x.nkr"),
                  "Name: Example\nCRC: ADF1240C\n\nMixed\n" + code.toUtf8());
         TestFolder target;
-        QCOMPARE(NkrFile::import(out.path() + "/x.nkr").cheatsAdded, 1);
+        QCOMPARE(Fixtures::importNkr(out.path() + "/x.nkr").cheats, 1);
         QCOMPARE(TestFolder::rows("SELECT desc, lines FROM Cheats"), QStringList{"Mixed|" + code});
     }
 };

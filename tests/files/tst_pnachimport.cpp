@@ -221,8 +221,8 @@ private slots:
         QVERIFY(cheats().size() >= labels.size() - 1);
         QVERIFY(QSqlQuery(databaseConnection()).exec("UPDATE Cheats SET state='x'"));
 
-        const PnachWriteResult written = writePnachFile(result.game);
-        QVERIFY2(written.ok, qPrintable(written.error));
+        const Result written = writePnachFile(result.game);
+        QVERIFY2(written.ok, qPrintable(written.reason));
         const QList<ModelCheat> after =
             emulatorModel(TestFolder::readFile(written.path), "(untitled)");
         // The "Broken" section holds one good line, so it stays a cheat.
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", " Money ", "20b31721 24020002\n", true)));
         QVERIFY(dbInsertCheat(
             Cheat(0, "ADF1240C", "Load", " patch=0,EE,00185c7c,word,08030000 ", true)));
-        const PnachWriteResult written = writePnachFile(Game("Stored name", "ADF1240C"));
+        const Result written = writePnachFile(Game("Stored name", "ADF1240C"));
         QVERIFY(written.ok);
         const QString collection = fixturePath("pnach/SLUS-20946_ADF1240C.pnach");
 
@@ -375,12 +375,12 @@ private slots:
         QCOMPARE(results.size(), 5);
         QCOMPARE(games(), QStringList{"CCCCCCCC|CCCCCCCC"});
         QCOMPARE(cheats(), QStringList{"CCCCCCCC|A|20B31721 24020002|"});
-        QCOMPARE(import.skippedSummary(),
+        QCOMPARE(import.skippedLines().join('\n'),
                  folder.path("/missing.pnach") + ": It does not exist.\n" +
                      folder.path("/notes.txt") + ": It is not a .pnach file.\n" + noCrc +
                      ": The file name does not start with the game's CRC.\n" + binary +
                      ": The file is not a text file.");
-        QCOMPARE(import.problemSummary(),
+        QCOMPARE(import.problemLines().join('\n'),
                  good + ", line 2: patch=1,EE,0,word (4 fields instead of 5)");
     }
 

@@ -73,8 +73,8 @@ private slots:
                                     true)));
         QVERIFY(dbInsertCheat(Cheat(0, "C0DEC0DE", "Off", "patch=0,EE,0,word,1", false)));
         QVERIFY(dbInsertCheat(Cheat(0, "C0DEC0DE", "Second", "21F3129A 0000FFFF", true)));
-        const PnachWriteResult result = writePnachFile(Game("Mixed", "C0DEC0DE"));
-        QVERIFY2(result.ok, qPrintable(result.error));
+        const Result result = writePnachFile(Game("Mixed", "C0DEC0DE"));
+        QVERIFY2(result.ok, qPrintable(result.reason));
         QCOMPARE(TestFolder::readFile(result.path), fixture("C0DEC0DE.pnach"));
     }
 
