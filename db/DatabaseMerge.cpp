@@ -225,6 +225,13 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
     int gameRows = 0;
     int cheatRows = 0;
     QString error = checkSecond(second, read, &gameRows, &cheatRows);
+    if (read.lastError().nativeErrorCode() == QLatin1String("5")) { // SQLITE_BUSY
+        result.outcome = DatabaseMergeResult::InUse;
+        result.reason = secondPath +
+                        "\n\nis in use: another program is writing to it. Close that program "
+                        "(or wait until it has finished) and try again.\n\nNothing was added.";
+        return result;
+    }
     if (!error.isEmpty()) {
         result.outcome = DatabaseMergeResult::NotADatabase;
         result.reason =
@@ -279,7 +286,9 @@ DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progre
         second.setDatabaseName(secondPath);
         // Read-only: the second file is never changed, and a path that has vanished is
         // not created as an empty database.
-        second.setConnectOptions("QSQLITE_OPEN_READONLY");
+        // A file another program is writing to is said to be in use after a short wait,
+        // not after SQLite's default of five seconds.
+        second.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=500");
         if (!QFileInfo(secondPath).isFile() || !second.open()) {
             result.outcome = DatabaseMergeResult::NotADatabase;
             result.reason =

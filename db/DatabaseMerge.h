@@ -13,6 +13,7 @@ struct DatabaseMergeResult : Result
     enum Outcome {
         Merged,       // everything new was added (possibly nothing)
         NotADatabase, // the chosen file is no cheat database; nothing was touched
+        InUse,        // another program is writing to the chosen file; nothing was touched
         BackupFailed, // the local database could not be backed up; nothing was added
         Failed,       // the merge failed partway and was undone; nothing was added
     };

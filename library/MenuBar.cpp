@@ -102,6 +102,9 @@ void MenuBar::importDatabase()
     switch (result.outcome) {
     case DatabaseMergeResult::Merged:
         break;
+    case DatabaseMergeResult::InUse:
+        Prompt::critical(this, "Database in use", result.reason);
+        break;
     case DatabaseMergeResult::NotADatabase:
         Prompt::critical(this, "Not a cheat database", result.reason);
         break;

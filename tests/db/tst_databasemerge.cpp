@@ -378,7 +378,20 @@ private slots:
                                         << "Not a cheat database";
         QTest::newRow("backup impossible") << "no backup"
                                            << "Backup failed";
+        // Would run COUNT(*) for ever if read.
+        QTest::newRow("endless view as a table") << "view"
+                                                 << "Not a cheat database";
+        QTest::newRow("written to by another program") << "in use"
+                                                       << "Database in use";
     }
+    void cleanup()
+    {
+        for (const char* name : {"locker", "view"}) {
+            if (QSqlDatabase::contains(name))
+                QSqlDatabase::removeDatabase(name);
+        }
+    }
+
     void stopsWithoutAddingAnything()
     {
         QFETCH(QString, answer);
@@ -393,6 +406,24 @@ private slots:
         } else if (answer == "no backup") {
             QVERIFY(QDir(w.folder.path("/fusion")).removeRecursively());
             QVERIFY(TestFolder::writeFile(w.folder.path("/fusion"), "in the way"));
+        } else if (answer == "view") {
+            chosen = w.folder.path("/view.db");
+            QVERIFY(makeDatabase(chosen, {}, {}, false));
+            QSqlDatabase maker = QSqlDatabase::addDatabase("QSQLITE", "view");
+            maker.setDatabaseName(chosen);
+            QVERIFY(maker.open());
+            QVERIFY(QSqlQuery(maker).exec(
+                "CREATE VIEW Games AS WITH RECURSIVE r(name, crc) AS (SELECT 'a', 'b' UNION "
+                "ALL SELECT name, crc FROM r) SELECT name, crc FROM r"));
+            QVERIFY(QSqlQuery(maker).exec("CREATE TABLE Cheats(id, crc, desc, lines, state)"));
+            maker.close();
+        }
+        // Another program in the middle of a write holds the file's lock.
+        QSqlDatabase locker = QSqlDatabase::addDatabase("QSQLITE", "locker");
+        locker.setDatabaseName(chosen);
+        if (answer == "in use") {
+            QVERIFY(locker.open());
+            QVERIFY(QSqlQuery(locker).exec("BEGIN EXCLUSIVE"));
         }
         const QByteArray before = TestFolder::readFile(w.folder.path("/database"));
 
@@ -401,6 +432,10 @@ private slots:
         if (answer != "cancel")
             script.answer(chosen);
         w.menu->importDatabase();
+        if (locker.isOpen()) {
+            QSqlQuery(locker).exec("ROLLBACK");
+            locker.close();
+        }
 
         QCOMPARE(script.shown.size(), answer == "no" ? 1 : message.isEmpty() ? 2 : 3);
         if (!message.isEmpty()) {

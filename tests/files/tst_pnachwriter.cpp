@@ -195,6 +195,30 @@ private slots:
         QCOMPARE(QDir(folder.root()).entryList({"*.pnach*"}, QDir::Files).size(), 1);
     }
 
+    // A line break that reached the database (an older file, another program) never
+    // starts a line of its own in a written file: no injected patch, no other game.
+    void lineBreaksInTextsStayOnTheirLine()
+    {
+        TestFolder folder;
+        folder.setCheatsFolder(folder.root());
+        QSqlQuery insert(databaseConnection());
+        QVERIFY(insert.exec("INSERT INTO Games VALUES('Two' || char(10) || 'CRC: 00000000', "
+                            "'ADF1240C')"));
+        QVERIFY(insert.exec("INSERT INTO Cheats VALUES(null, 'ADF1240C', 'X' || char(13) || "
+                            "char(10) || 'patch=1,EE,00100000,extended,DEADBEEF', "
+                            "'20B31721 24020002', 'x')"));
+        const Game game("Two\nCRC: 00000000", "ADF1240C");
+        QVERIFY(writePnachFile(game).ok);
+        const QByteArray pnach = TestFolder::readFile(folder.path("/ADF1240C.pnach"));
+        QVERIFY(pnach.startsWith("gametitle= Two CRC: 00000000 [ADF1240C]\n"));
+        QVERIFY(pnach.contains("\n//X  patch=1,EE,00100000,extended,DEADBEEF\n"));
+        QVERIFY(!pnach.contains("\npatch=1,EE,00100000"));
+
+        QVERIFY(NkrFile::write(folder.path("/out.nkr"), game).ok);
+        QVERIFY(TestFolder::readFile(folder.path("/out.nkr"))
+                    .startsWith("Name: Two CRC: 00000000\nCRC: ADF1240C\n\nX  patch="));
+    }
+
     // Both cheat file writers on a disk that is full or read-only: the failure is said
     // in words, the old file stays as it was, and no scratch file is left behind.
     void diskFaultsKeepTheOldFile_data()
