@@ -55,8 +55,9 @@ Result store(const QString& path, const QList<QPair<QString, QVariant>>& values)
 
 Result writeOptions(const QString& path, bool update)
 {
-    return store(optionsFile(), {{"Options/path", path},
-                                 {"Options/update", update ? QStringLiteral("1") : QStringLiteral("0")}});
+    return store(optionsFile(),
+                 {{"Options/path", path},
+                  {"Options/update", update ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 void writeDefaultOptions()

@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libcurl4-openssl-dev
+    clang-format ccache
     # run
     libqt5network5 libcurl4 fonts-dejavu-core
     # tests: FTP server, SQLite tool, X server and desktop automation, screenshots

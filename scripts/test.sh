@@ -5,17 +5,24 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 
 status=0
+echo "=== format ==="
+bash scripts/check-format.sh || status=1
+
 for variant in release asan; do
     dir="build/test-$variant"
     if [[ $variant == asan ]]; then
-        flags=(-DCMAKE_BUILD_TYPE=Debug -DNKR_SANITIZE=ON)
+        flags=(-DCMAKE_BUILD_TYPE=Debug -DNKR_SANITIZE=ON -DNKR_WERROR=ON)
     else
         flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
     fi
     echo "=== $variant build ==="
-    cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+    cmake -S . -B "$dir" "${flags[@]}" "${launcher[@]}" >/dev/null
     cmake --build "$dir" -j"$jobs"
     echo "=== $variant tests ==="
     (cd "$dir" && ctest --output-on-failure -j"$jobs") || status=1

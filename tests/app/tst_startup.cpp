@@ -89,7 +89,7 @@ private slots:
         QVERIFY(TestFolder::writeFile(folder.path("/config/resolutions.ini"),
                                       "[MainWindow]\n" + stored + "[CheatListWindow]\n" + stored));
         folder.setCheatsFolder("C:/"); // update check off: no network
-        PromptScript quiet;           // the random support prompt may come up
+        PromptScript quiet;            // the random support prompt may come up
         MainWindow window;
         const QSize available = window.screen()->availableSize();
         QVERIFY(available.isValid());

@@ -243,7 +243,9 @@ private slots:
         QTest::newRow("other labels") << QByteArray("Title:Example\nCrc::ADF1240C\n\nT\n1");
         QTest::newRow("crc not hexadecimal") << QByteArray("Name: Example\nCRC: ADF1240G\n\nT\n1");
         QTest::newRow("crc too short") << QByteArray("Name: Example\nCRC: ADF124\n\nT\n1");
-        QTest::newRow("crc with NUL") << QByteArray("Name: Example\nCRC: 1111\0" "222\n\nT\n1", 31);
+        QTest::newRow("crc with NUL") << QByteArray("Name: Example\nCRC: 1111\0"
+                                                    "222\n\nT\n1",
+                                                    31);
         QByteArray binary(4096, '\0');
         for (int i = 0; i < binary.size(); ++i)
             binary[i] = char((i * 7919 + 13) % 251);
