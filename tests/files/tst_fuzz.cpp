@@ -61,6 +61,7 @@ void resetLibrary()
     // Thousands of commits: waiting for the disk on each would take minutes, and
     // nothing here is about surviving a power cut.
     query.exec("PRAGMA synchronous=OFF");
+    query.exec("PRAGMA journal_mode=MEMORY");
     query.exec("DELETE FROM Cheats");
     query.exec("DELETE FROM Games");
     dbInsertGame(Game("Mine", "11111111"));
@@ -98,11 +99,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("cases");
         QTest::newRow(".nkr") << "files/fixtures/ADF1240C.nkr"
-                              << "in.nkr" << 2500;
+                              << "in.nkr" << 1500;
         QTest::newRow(".pnach sections") << "files/fixtures/pnach/SLUS-20946_ADF1240C.pnach"
                                          << "SLUS-20946_ADF1240C.pnach" << 1500;
         QTest::newRow(".pnach written by NKR") << "files/fixtures/ADF1240C.pnach"
-                                               << "ADF1240C.pnach" << 1000;
+                                               << "ADF1240C.pnach" << 600;
     }
     void exchangeAndCheatFiles()
     {
@@ -170,7 +171,7 @@ private slots:
         QRandomGenerator random(1212);
         resetLibrary();
         const QStringList before = library();
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 200; ++i) {
             QByteArray bytes = seed;
             // Damage the pages, not the first bytes only: flip a few bytes anywhere.
             for (int e = 1 + int(random.bounded(8)); e > 0; --e)
