@@ -92,7 +92,10 @@ private slots:
         QVERIFY(!code->toHtml().contains("font-weight:600"));
         QTest::mouseClick(child<QRadioButton>(&dialog, "activeButton"), Qt::LeftButton);
         const QString lines = code->toPlainText();
+        // "ABC" is no code PCSX2 runs; the user keeps it as typed.
+        prompts.answer(QMessageBox::Yes);
         QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
+        QCOMPARE(prompts.titles(), (QStringList{"Code problems", "Cheat added"}));
         QCOMPARE(storedCheats(), QStringList{"It's \"max\" HP |" + lines + "|x|ADF1240C"});
         QVERIFY(lines.startsWith("2030a4b0 0000000a "));
     }
@@ -166,7 +169,7 @@ private slots:
         TestFolder folder;
         PromptScript prompts;
         QVERIFY(QSqlQuery(databaseConnection()).exec("DROP TABLE Cheats"));
-        Cheat_UI dialog(nullptr, game, Cheat(1, "ADF1240C", "t", "1", false));
+        Cheat_UI dialog(nullptr, game, Cheat(1, "ADF1240C", "t", "20B31721 24020002", false));
         Cheat_UI addDialog(nullptr, game);
         Cheat_UI& shown = edit ? dialog : addDialog;
         shown.show();

@@ -99,8 +99,9 @@ private slots:
         QTest::newRow("apostrophe in the name")
             << "Assassin's \"Creed\""
             << "0000000A" << true << QStringList{"Assassin's \"Creed\"|0000000A", existing};
-        QTest::newRow("empty name and CRC are taken") << ""
-                                                      << "" << true << QStringList{"|", existing};
+        QTest::newRow("empty name is taken")
+            << ""
+            << "0000000b" << true << QStringList{"|0000000B", existing};
         QTest::newRow("CRC taken once upper-cased") << "Copy"
                                                     << "adf1240c" << false << QStringList{existing};
     }
