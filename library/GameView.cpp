@@ -389,10 +389,6 @@ void GameView::addContextualMenu(QPoint point)
 
 void GameView::importOneFile(QString path)
 {
-    if (m_import) {
-        m_import->importFile(path);
-        return;
-    }
     NkrImport import;
     import.importFile(path);
     import.finish();
@@ -401,7 +397,8 @@ void GameView::importOneFile(QString path)
 
 void GameView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    // One import at a time.
+    if (event->mimeData()->hasUrls() && !LongWork::isRunning())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -440,6 +437,8 @@ void GameView::dropEvent(QDropEvent* event)
     // The import runs after the drop has returned: the file manager that started the
     // drag waits until it does, and would look dead as long as the import and its
     // messages last.
-    if (!LongWork::isRunning())
-        QTimer::singleShot(0, this, [this, request] { runImport(request, true); });
+    QTimer::singleShot(0, this, [this, request] {
+        if (!LongWork::isRunning())
+            runImport(request, true);
+    });
 }

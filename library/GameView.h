@@ -8,7 +8,6 @@
 #include <QTableView>
 
 class FtpUpload;
-class NkrImport;
 struct ImportRequest;
 class QAction;
 class QMenu;
@@ -86,5 +85,4 @@ private:
     QAction* m_exportAction;
     QAction* m_uploadAction;
     FtpUpload* m_upload = nullptr; // created with the first upload
-    NkrImport* m_import = nullptr; // the import or drop in progress
 };

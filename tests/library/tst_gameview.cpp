@@ -115,8 +115,8 @@ private slots:
         QCOMPARE(model->rowCount(), 0);
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Name"));
         QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("CRC"));
-        QCOMPARE(library.contextMenu(), QStringList({"Add", "Import", "Import .pnach files",
-                                                     "Import a .pnach folder"}));
+        QCOMPARE(library.contextMenu(),
+                 QStringList({"Add", "Import", "Import .pnach files", "Import a .pnach folder"}));
 
         GameView* view = library.view;
         QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
