@@ -10,9 +10,11 @@ list(APPEND NKR_UI_SOURCES
     app/About.cpp app/About.h
     app/Actions.cpp app/Actions.h
     app/FirstUse.cpp app/FirstUse.h
+    app/LongWork.cpp app/LongWork.h
     app/MessageText.cpp app/MessageText.h
     app/ModalRun.cpp app/ModalRun.h
     app/Options_UI.cpp app/Options_UI.h
     app/Prompt.cpp app/Prompt.h
     app/Startup.cpp app/Startup.h
+    app/SummaryText.cpp app/SummaryText.h
 )

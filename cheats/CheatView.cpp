@@ -7,7 +7,7 @@
 #include "db/Database.h"
 #include "db/FullTableModel.h"
 #include "db/Statements.h"
-#include "files/PnachWriter.h"
+#include "library/PnachSave.h"
 
 #include <QAction>
 #include <QFont>
@@ -172,15 +172,14 @@ void CheatView::doubleClick(QModelIndex index)
 
 void CheatView::saveCheats()
 {
-    const Result result = writePnachFile(m_game);
-    if (!result.ok) {
-        // The window stays open: nothing is lost, and the user can fix the folder in
-        // the settings and press "Save & Quit" again.
-        Prompt::critical(this, "An error has occurred",
-                         "Cannot write the cheat file " + result.path + "\n" + result.reason,
-                         QMessageBox::Ok);
+    // When it is not written the window stays open: nothing is lost, and the user can
+    // fix what was wrong and press "Save & Quit" again.
+    const PnachSaveOutcome outcome = PnachSave::run(this, m_game);
+    if (outcome.imported)
+        refresh(m_sortMode);
+    if (!outcome.written)
         return;
-    }
+    emit writeToStatusbar(outcome.status);
     emit done();
 }
 

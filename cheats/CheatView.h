@@ -23,6 +23,8 @@ public:
 signals:
     // The cheat file was written; the window may close.
     void done();
+    // What Save & Quit wrote, for the main window's status bar.
+    void writeToStatusbar(QString text);
 
 public slots:
     void find(QString text);

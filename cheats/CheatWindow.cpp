@@ -27,6 +27,7 @@ CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
     connect(m_toolbar, &CheatToolbar::searching, m_view, &CheatView::find);
     connect(m_toolbar, &CheatToolbar::saveCheatClicked, m_view, &CheatView::saveCheats);
     connect(m_view, &CheatView::done, this, &QWidget::hide);
+    connect(m_view, &CheatView::writeToStatusbar, this, &CheatWindow::writeToStatusbar);
 
     m_layout = new QVBoxLayout(this);
     m_layout->addWidget(m_toolbar);

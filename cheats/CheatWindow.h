@@ -18,6 +18,10 @@ class CheatWindow : public QDialog
 public:
     CheatWindow(QWidget* parent, const Game& game);
 
+signals:
+    // What Save & Quit wrote, for the main window's status bar.
+    void writeToStatusbar(QString text);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "cheats/Cheat_UI.h"
 
+#include "app/MessageText.h"
 #include "app/Prompt.h"
 #include "db/Database.h"
 
@@ -11,7 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,6 +71,19 @@ void Cheat_UI::buildForm()
     m_codeBox->setObjectName("codeBox");
     m_codeBox->setAcceptRichText(false);
     m_codeBox->setPlaceholderText(codeHelp);
+    m_problemLabel = new QLabel(this);
+    m_problemLabel->setObjectName("codeProblemsLabel");
+    m_problemLabel->setStyleSheet("color: #b00000;");
+    m_problemLabel->setWordWrap(true);
+    m_problemLabel->hide();
+    // Checked once the user pauses, not on every key.
+    m_checkTimer = new QTimer(this);
+    m_checkTimer->setObjectName("codeCheckTimer");
+    m_checkTimer->setSingleShot(true);
+    m_checkTimer->setInterval(300);
+    connect(m_codeBox, &QTextEdit::textChanged, m_checkTimer, qOverload<>(&QTimer::start));
+    connect(m_checkTimer, &QTimer::timeout, this,
+            [this] { markProblems(CodeCheck::check(m_codeBox->toPlainText())); });
     m_actionButton = new QPushButton(this);
     m_actionButton->setObjectName("actionButton");
     m_actionButton->setCursor(Qt::PointingHandCursor);
@@ -90,21 +106,62 @@ void Cheat_UI::buildForm()
     m_rightColumn = new QVBoxLayout;
     m_rightColumn->addWidget(m_codeLabel);
     m_rightColumn->addWidget(m_codeBox);
+    m_rightColumn->addWidget(m_problemLabel);
     m_mainLayout = new QHBoxLayout(this);
     m_mainLayout->addLayout(m_leftColumn);
     m_mainLayout->addLayout(m_rightColumn);
 }
 
-// Everything is taken exactly as typed: the code lines are checked by nobody, and the
-// cheat file later cuts each line into its first and last eight characters.
+// Everything is stored exactly as typed; the code was checked before (codeAccepted).
 Cheat Cheat_UI::readForm() const
 {
     return Cheat(0, QString(), m_titleField->text(), m_codeBox->toPlainText(),
                  m_activeButton->isChecked());
 }
 
+void Cheat_UI::markProblems(const QList<CodeProblem>& problems)
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextDocument* document = m_codeBox->document();
+    for (const CodeProblem& problem : problems) {
+        const QTextBlock block = document->findBlockByNumber(problem.line - 1);
+        if (!block.isValid())
+            continue;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.format.setBackground(QColor(255, 205, 205));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << mark;
+    }
+    m_codeBox->setExtraSelections(marks);
+    const QStringList described = CodeCheck::describe(problems);
+    m_problemLabel->setText(described.mid(0, 3).join('\n') +
+                            (described.size() > 3 ? QStringLiteral("\n...") : QString()));
+    m_problemLabel->setVisible(!problems.isEmpty());
+}
+
+bool Cheat_UI::codeAccepted()
+{
+    m_checkTimer->stop();
+    const QList<CodeProblem> problems = CodeCheck::check(m_codeBox->toPlainText());
+    markProblems(problems);
+    if (problems.isEmpty())
+        return true;
+    const QString text = "PCSX2 will not run these lines as typed:\n\n" +
+                         MessageText::list(CodeCheck::describe(problems)) +
+                         "\n\nKeep the code as typed?\nYes: store it as it is.\nNo: go back "
+                         "and fix it (the lines are marked).";
+    if (Prompt::question(this, "Code problems", text, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) == QMessageBox::Yes)
+        return true;
+    m_codeBox->setFocus();
+    return false;
+}
+
 void Cheat_UI::addCheat()
 {
+    if (!codeAccepted())
+        return;
     Cheat cheat = readForm();
     cheat.setCrc(m_game.getCrc());
     if (!dbInsertCheat(cheat)) {
@@ -120,6 +177,8 @@ void Cheat_UI::addCheat()
 
 void Cheat_UI::editCheat()
 {
+    if (!codeAccepted())
+        return;
     // The update keeps the cheat's own id and game whatever the record holds.
     if (!dbUpdateCheat(m_id, readForm())) {
         Prompt::warning(this, "Fail",

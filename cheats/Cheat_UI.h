@@ -2,6 +2,7 @@
 
 #include "db/Cheat.h"
 #include "db/Game.h"
+#include "files/CodeCheck.h"
 
 #include <QDialog>
 #include <cstdint>
@@ -13,11 +14,16 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+class QTimer;
 class QVBoxLayout;
 
 // The form in which a cheat of a game is typed in (add form) or changed (edit form).
 // It stores the cheat itself and ends its modal run only after a successful store, so
 // that nothing typed is lost when the database refuses it.
+//
+// The code is checked against what PCSX2 accepts: lines it would reject are marked
+// in the code box while the user types, and named when the cheat is stored; the user
+// then goes back to fix them or keeps the code as typed.
 class Cheat_UI : public QDialog
 {
     Q_OBJECT
@@ -33,6 +39,10 @@ public slots:
 private:
     void buildForm();
     Cheat readForm() const;
+    // Marks the lines of problems in the code box and names them under it.
+    void markProblems(const QList<CodeProblem>& problems);
+    // True when the code may be stored: it has no problem, or the user keeps it.
+    bool codeAccepted();
 
     QGroupBox* m_stateGroup;
     QLabel* m_titleLabel;
@@ -41,6 +51,8 @@ private:
     QRadioButton* m_activeButton;
     QRadioButton* m_inactiveButton;
     QTextEdit* m_codeBox;
+    QLabel* m_problemLabel;
+    QTimer* m_checkTimer;
     QPushButton* m_actionButton;
     QPushButton* m_cancelButton;
     QVBoxLayout* m_leftColumn;

@@ -90,11 +90,13 @@ QString countRows(QSqlQuery& query, const QString& table, int* count)
 // grows by 100 after every row, added or not, divided by the row count, so the k-th of
 // n rows stands for 100 * k / n percent. Returns the error that ended the phase.
 QString eachRow(QSqlQuery& read, const QString& statement, int rows, RecordWriter& records,
-                const std::function<void(int percent)>& add)
+                const std::function<bool()>& keepGoing, const std::function<void(int percent)>& add)
 {
     if (!read.exec(statement))
         return read.lastError().text();
     for (int counter = 100; read.next(); counter += 100) {
+        if (!keepGoing())
+            return QString();
         add(counter / qMax(rows, 1));
         if (records.hasFailed())
             return records.error();
@@ -170,7 +172,19 @@ struct Merge
     QSqlQuery& read;
     RecordWriter& records;
     const DatabaseMerge::Progress& progress;
+    const DatabaseMerge::KeepGoing& keepGoing;
     DatabaseMergeResult& result;
+    int done = 0;
+    int total = 0;
+    bool cancelled = false;
+
+    // One more row looked at; false once the user has stopped the merge.
+    bool next()
+    {
+        if (!cancelled && keepGoing && !keepGoing(done++, total))
+            cancelled = true;
+        return !cancelled;
+    }
 
     void report(const QString& text) const
     {
@@ -180,7 +194,8 @@ struct Merge
 
     QString addGames(int rows)
     {
-        return eachRow(read, "SELECT * FROM `Games`", rows, records, [&](int percent) {
+        const auto go = [this] { return next(); };
+        return eachRow(read, "SELECT * FROM `Games`", rows, records, go, [&](int percent) {
             const QString crc = read.value(1).toString();
             if (records.gameExists(crc) || records.hasFailed())
                 return;
@@ -195,7 +210,8 @@ struct Merge
     {
         LocalCheats local;
         local.load(databaseConnection(), rows);
-        return eachRow(read, "SELECT * FROM `Cheats`", rows, records, [&](int percent) {
+        const auto go = [this] { return next(); };
+        return eachRow(read, "SELECT * FROM `Cheats`", rows, records, go, [&](int percent) {
             const QString crc = read.value(1).toString();
             const QString lines = read.value(3).toString();
             if ((local.mayExist(crc, lines) && records.cheatExists(crc, lines)) ||
@@ -214,7 +230,8 @@ struct Merge
 // The merge proper, with "db2" open: check the second file, back up, add the games,
 // add the cheats, commit. Returns the outcome; the caller removes "db2".
 DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
-                              const DatabaseMerge::Progress& progress, const QDateTime& now)
+                              const DatabaseMerge::Progress& progress,
+                              const DatabaseMerge::KeepGoing& keepGoing, const QDateTime& now)
 {
     DatabaseMergeResult result;
     QSqlQuery read(second);
@@ -254,10 +271,19 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
         result.reason = failed + records.error();
         return result;
     }
-    Merge merge{read, records, progress, result};
+    Merge merge{read, records, progress, keepGoing, result};
+    merge.total = gameRows + cheatRows;
     error = merge.addGames(gameRows);
-    if (error.isEmpty())
+    if (error.isEmpty() && !merge.cancelled)
         error = merge.addCheats(cheatRows);
+    if (merge.cancelled) {
+        // The transaction is rolled back when records goes.
+        result.games = 0;
+        result.cheats = 0;
+        result.outcome = DatabaseMergeResult::Cancelled;
+        result.reason = "The merge was cancelled, so nothing was added to your database.";
+        return result;
+    }
     if (error.isEmpty() && !records.commit())
         error = records.error();
     if (!error.isEmpty()) {
@@ -280,6 +306,12 @@ QString DatabaseMerge::backupPath(const QDateTime& when)
 DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progress& progress,
                                          const QDateTime& now)
 {
+    return merge(secondPath, progress, KeepGoing(), now);
+}
+
+DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progress& progress,
+                                         const KeepGoing& keepGoing, const QDateTime& now)
+{
     DatabaseMergeResult result;
     {
         QSqlDatabase second = QSqlDatabase::addDatabase("QSQLITE", connectionName);
@@ -296,7 +328,7 @@ DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progre
                 (second.isOpenError() ? second.lastError().text() : QString("it is not a file")) +
                 ").\n\nNothing was added.";
         } else {
-            result = mergeFrom(second, secondPath, progress, now);
+            result = mergeFrom(second, secondPath, progress, keepGoing, now);
         }
         second.close();
     }

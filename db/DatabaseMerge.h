@@ -16,6 +16,7 @@ struct DatabaseMergeResult : Result
         InUse,        // another program is writing to the chosen file; nothing was touched
         BackupFailed, // the local database could not be backed up; nothing was added
         Failed,       // the merge failed partway and was undone; nothing was added
+        Cancelled,    // the user stopped it; it was undone and nothing was added
     };
     Outcome outcome = Failed;
     QString backupPath; // the backup of the local database taken before adding
@@ -35,11 +36,17 @@ class DatabaseMerge
 {
 public:
     using Progress = std::function<void(const QString&)>;
+    // Called before each row of the second file is looked at, with the rows done and the
+    // rows in all; the merge stops, undone, as soon as it returns false.
+    using KeepGoing = std::function<bool(int done, int total)>;
 
     static QString backupPath(const QDateTime& when);
 
     // progress receives "[1/2] - <percent>% - Adding game: <name>" before each game
     // added and "[2/2] - <percent>% - Adding cheat: <title>" before each cheat added.
     static DatabaseMergeResult merge(const QString& secondPath, const Progress& progress,
+                                     const QDateTime& now = QDateTime::currentDateTime());
+    static DatabaseMergeResult merge(const QString& secondPath, const Progress& progress,
+                                     const KeepGoing& keepGoing,
                                      const QDateTime& now = QDateTime::currentDateTime());
 };

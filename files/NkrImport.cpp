@@ -50,6 +50,22 @@ bool NkrImport::finish()
     return false;
 }
 
+void NkrImport::cancel()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_records.rollback();
+    for (NkrReadResult& result : m_results) {
+        if (!result.ok)
+            continue;
+        result.ok = false;
+        result.reason = QStringLiteral("The import was cancelled.");
+        result.games = 0;
+        result.cheats = 0;
+    }
+}
+
 QStringList NkrImport::skippedLines() const
 {
     QStringList lines;

@@ -26,6 +26,9 @@ public:
     // Stores the additions. False when that failed: nothing was added then, and the
     // results say so.
     bool finish();
+    // Undoes everything this import added, for a user who stopped it: nothing is stored,
+    // and the results say so. finish() then does nothing.
+    void cancel();
 
     QList<NkrReadResult> results() const { return m_results; }
     // "<path>: <reason>" for each skipped file, for one message; empty when none was.

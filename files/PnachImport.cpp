@@ -155,6 +155,22 @@ bool PnachImport::finish()
     return false;
 }
 
+void PnachImport::cancel()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_records.rollback();
+    for (PnachImportResult& result : m_results) {
+        if (result.skipped)
+            continue;
+        result.skipped = true;
+        result.reason = QStringLiteral("The import was cancelled.");
+        result.gameAdded = false;
+        result.cheatsAdded = 0;
+    }
+}
+
 QStringList PnachImport::skippedLines() const
 {
     QStringList lines;

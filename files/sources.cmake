@@ -3,6 +3,7 @@ list(APPEND NKR_DATA_SOURCES
     files/AtomicFile.cpp files/AtomicFile.h
     files/CrcFileName.cpp files/CrcFileName.h
     files/PnachWriter.cpp files/PnachWriter.h
+    files/PnachFolder.cpp files/PnachFolder.h
     files/NkrFile.cpp files/NkrFile.h
     files/NkrImport.cpp files/NkrImport.h
     files/PatchStatement.cpp files/PatchStatement.h

@@ -2,9 +2,12 @@
 
 #include "app/Actions.h"
 #include "app/AppPaths.h"
+#include "app/LongWork.h"
 #include "app/MessageText.h"
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
+#include "app/Settings.h"
+#include "app/SummaryText.h"
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
 #include "db/FullTableModel.h"
@@ -12,7 +15,9 @@
 #include "files/NkrFile.h"
 #include "files/NkrImport.h"
 #include "library/Game_UI.h"
+#include "library/ImportRun.h"
 #include "library/SharedShortcut.h"
+#include "library/WriteAll.h"
 #include "online/FtpUpload.h"
 
 #include <QAction>
@@ -20,6 +25,7 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
@@ -68,6 +74,13 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
         entry.action = Actions::create(this, entry.name, entry.icon, entry.text, entry.shortcut);
         connect(entry.action, &QAction::triggered, this, entry.slot);
     }
+    // Beside "Import" in the context menu; no keys of their own.
+    m_importPnachAction =
+        Actions::create(this, "importPnachAction", ":/icons/down", "Import .pnach files");
+    m_importPnachFolderAction = Actions::create(this, "importPnachFolderAction", ":/icons/folder",
+                                                "Import a .pnach folder");
+    connect(m_importPnachAction, &QAction::triggered, this, &GameView::importPnach);
+    connect(m_importPnachFolderAction, &QAction::triggered, this, &GameView::importPnachFolder);
     // The menu bar carries these two keys as well.
     SharedShortcut::install(m_addAction);
     SharedShortcut::install(m_importAction);
@@ -138,7 +151,10 @@ void GameView::manageCheats()
     Game game;
     if (!currentGame(&game))
         return;
-    ModalRun::exec(new CheatWindow(this, game));
+    CheatWindow* window = new CheatWindow(this, game);
+    // What Save & Quit wrote stays in the status bar after the window has gone.
+    connect(window, &CheatWindow::writeToStatusbar, this, &GameView::writeToStatusbar);
+    ModalRun::exec(window);
 }
 
 void GameView::addGame()
@@ -180,41 +196,81 @@ void GameView::deleteGame()
 }
 
 namespace {
-// Names the files an import or drop skipped, all in one message. A drop shows it
-// later, after the drop has returned: a box shown inside it would keep the file
-// manager that started the drag waiting until the box is closed.
-void tellSkipped(QWidget* parent, const NkrImport& import, bool later = false)
+// Names the files a single-file import skipped, in one message.
+void tellSkipped(QWidget* parent, const NkrImport& import)
 {
     const QString skipped = MessageText::list(import.skippedLines());
-    if (skipped.isEmpty())
-        return;
-    const auto show = [parent, skipped] {
+    if (!skipped.isEmpty())
         Prompt::warning(parent, "Files skipped", "These files were not imported:\n\n" + skipped);
-    };
-    if (later)
-        QTimer::singleShot(0, parent, show);
-    else
-        show();
 }
 } // namespace
 
 void GameView::importGame()
 {
+    if (LongWork::isRunning())
+        return;
     const QStringList paths =
         Prompt::getOpenFileNames(this, "Please choose an .nkr file", AppPaths::root(), "*.nkr");
     if (paths.isEmpty())
         return;
-    NkrImport import;
-    m_import = &import;
-    for (const QString& path : paths)
-        importOneFile(path);
-    m_import = nullptr;
-    import.finish();
-    // One reload for all files: the list cannot be painted before this slot returns, so
-    // a reload after every file would only cost time (seconds for a thousand files on
-    // a large library).
+    ImportRequest request;
+    request.nkrFiles = paths;
+    runImport(request, false);
+}
+
+QString GameView::pnachStartFolder() const
+{
+    const QString folder = readPath();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : AppPaths::root();
+}
+
+void GameView::importPnach()
+{
+    if (LongWork::isRunning())
+        return;
+    const QStringList paths =
+        Prompt::getOpenFileNames(this, "Please choose .pnach files", pnachStartFolder(), "*.pnach");
+    if (paths.isEmpty())
+        return;
+    ImportRequest request;
+    request.pnachPaths = paths;
+    runImport(request, false);
+}
+
+void GameView::importPnachFolder()
+{
+    if (LongWork::isRunning())
+        return;
+    const QString folder =
+        Prompt::getExistingDirectory(this, "Please choose a folder of .pnach files",
+                                     pnachStartFolder(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    ImportRequest request;
+    request.pnachPaths = QStringList{folder};
+    runImport(request, false);
+}
+
+void GameView::runImport(const ImportRequest& request, bool withStatus)
+{
+    ImportRun run(this, [this, withStatus](const QString& text) {
+        if (withStatus)
+            emit writeToStatusbar(text);
+    });
+    run.run(request);
+    if (withStatus)
+        emit writeToStatusbar("_null");
+    // One reload for all files: a reload after every file would only cost time
+    // (seconds for a thousand files on a large library).
     refresh();
-    tellSkipped(this, import);
+    run.tell();
+}
+
+void GameView::writeAll()
+{
+    if (LongWork::isRunning())
+        return;
+    WriteAll::run(this);
 }
 
 void GameView::exportGame()
@@ -232,14 +288,19 @@ void GameView::exportGame()
         games << Game(m_model->data(m_model->index(row.row(), 0)).toString(),
                       m_model->data(m_model->index(row.row(), 1)).toString());
     QList<NkrExportFailure> failures;
-    NkrFile::exportGames(folder, games, &failures, [this](const Game& game) {
-        emit writeToStatusbar("Exporting " + game.getName() + " [" + game.getCrc() + "]" + " ...");
-    });
+    const Result exported =
+        NkrFile::exportGames(folder, games, &failures, [this](const Game& game) {
+            emit writeToStatusbar("Exporting " + game.getName() + " [" + game.getCrc() + "]" +
+                                  " ...");
+        });
     emit writeToStatusbar("_null");
     if (!failures.isEmpty())
         Prompt::critical(this, "Export failed",
                          "These games could not be exported:\n\n" +
                              MessageText::exportFailures(failures));
+    Prompt::information(
+        this, "Export finished",
+        SummaryText::exported(exported.games, exported.cheats, folder, failures.size()));
 }
 
 void GameView::uploadGame()
@@ -309,25 +370,25 @@ void GameView::uploadProgress(qint64 actual, qint64 total)
 void GameView::addContextualMenu(QPoint point)
 {
     const int selected = selectionModel()->selectedRows(0).size();
-    for (QAction* action : {m_manageAction, m_addAction, m_editAction, m_deleteAction,
-                            m_importAction, m_exportAction, m_uploadAction})
+    for (QAction* action :
+         {m_manageAction, m_addAction, m_editAction, m_deleteAction, m_importAction,
+          m_importPnachAction, m_importPnachFolderAction, m_exportAction, m_uploadAction})
         m_contextMenu->removeAction(action);
     if (selected == 0)
-        m_contextMenu->addActions({m_addAction, m_importAction});
+        m_contextMenu->addActions(
+            {m_addAction, m_importAction, m_importPnachAction, m_importPnachFolderAction});
     else if (selected == 1)
         m_contextMenu->addActions({m_manageAction, m_addAction, m_editAction, m_deleteAction,
-                                   m_importAction, m_exportAction, m_uploadAction});
+                                   m_importAction, m_importPnachAction, m_importPnachFolderAction,
+                                   m_exportAction, m_uploadAction});
     else
-        m_contextMenu->addActions({m_addAction, m_deleteAction, m_importAction, m_exportAction});
+        m_contextMenu->addActions({m_addAction, m_deleteAction, m_importAction, m_importPnachAction,
+                                   m_importPnachFolderAction, m_exportAction});
     m_contextMenu->popup(viewport()->mapToGlobal(point));
 }
 
 void GameView::importOneFile(QString path)
 {
-    if (m_import) {
-        m_import->importFile(path);
-        return;
-    }
     NkrImport import;
     import.importFile(path);
     import.finish();
@@ -336,7 +397,8 @@ void GameView::importOneFile(QString path)
 
 void GameView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    // One import at a time.
+    if (event->mimeData()->hasUrls() && !LongWork::isRunning())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -355,26 +417,28 @@ void GameView::dragLeaveEvent(QDragLeaveEvent* event)
 void GameView::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    NkrImport import;
-    m_import = &import;
+    ImportRequest request;
     for (const QUrl& url : urls) {
         // The URL's own local path: its text without "file:///" is no path on Linux or
         // macOS, and keeps the percent-encoding of spaces and accented letters.
         if (!url.isLocalFile()) {
-            if (url.path().endsWith(".nkr", Qt::CaseInsensitive))
-                import.skip(url.toDisplayString(), "It is not a file on this computer.");
+            if (url.path().endsWith(".nkr", Qt::CaseInsensitive) ||
+                url.path().endsWith(".pnach", Qt::CaseInsensitive))
+                request.notLocal << url.toDisplayString();
             continue;
         }
         const QString path = url.toLocalFile();
-        if (!path.endsWith(".nkr", Qt::CaseInsensitive))
-            continue;
-        emit writeToStatusbar("Importing " + path + "...");
-        importOneFile(path);
+        if (path.endsWith(".nkr", Qt::CaseInsensitive))
+            request.nkrFiles << path;
+        else if (path.endsWith(".pnach", Qt::CaseInsensitive) || QFileInfo(path).isDir())
+            request.pnachPaths << path;
     }
-    m_import = nullptr;
-    import.finish();
-    emit writeToStatusbar("_null");
-    refresh();
     event->acceptProposedAction();
-    tellSkipped(this, import, true);
+    // The import runs after the drop has returned: the file manager that started the
+    // drag waits until it does, and would look dead as long as the import and its
+    // messages last.
+    QTimer::singleShot(0, this, [this, request] {
+        if (!LongWork::isRunning())
+            runImport(request, true);
+    });
 }

@@ -8,7 +8,7 @@
 #include <QTableView>
 
 class FtpUpload;
-class NkrImport;
+struct ImportRequest;
 class QAction;
 class QMenu;
 class QNetworkReply;
@@ -41,6 +41,11 @@ public slots:
     void editGame();
     void deleteGame();
     void importGame();
+    // PCSX2's own cheat files: chosen files, or every .pnach file in a folder's tree.
+    void importPnach();
+    void importPnachFolder();
+    // Writes the .pnach file of every game with an enabled cheat (see WriteAll).
+    void writeAll();
     void exportGame();
     void uploadGame();
     void doubleClick(QModelIndex index);
@@ -62,6 +67,11 @@ private:
     void sizeColumns();
     // Runs the add or edit dialog modally, reloading the list when it stores a game.
     void runGameDialog(Game_UI* dialog);
+    // Imports with progress, reloads the list once and says how it went. withStatus:
+    // the status bar names each file and gets "_null" at the end.
+    void runImport(const ImportRequest& request, bool withStatus);
+    // Where the .pnach dialogs open: the cheats folder when it is set.
+    QString pnachStartFolder() const;
 
     QSqlTableModel* m_model;
     QMenu* m_contextMenu;
@@ -70,8 +80,9 @@ private:
     QAction* m_editAction;
     QAction* m_deleteAction;
     QAction* m_importAction;
+    QAction* m_importPnachAction;
+    QAction* m_importPnachFolderAction;
     QAction* m_exportAction;
     QAction* m_uploadAction;
     FtpUpload* m_upload = nullptr; // created with the first upload
-    NkrImport* m_import = nullptr; // the import or drop in progress
 };

@@ -2,6 +2,7 @@
 
 #include "app/Prompt.h"
 #include "db/Database.h"
+#include "files/CrcFileName.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -60,16 +61,36 @@ void Game_UI::buildForm()
     m_layout->addWidget(m_cancelButton, 2, 1);
 }
 
+QString Game_UI::checkedCrc()
+{
+    const QString crc = m_crcField->text();
+    if (CrcFileName::isValid(crc))
+        return crc.toUpper();
+    // PCSX2 names its cheat files after exactly these 8 digits: a game stored under
+    // anything else would never get its cheats.
+    Prompt::warning(this, "Fail",
+                    "The CRC must be exactly 8 hexadecimal digits (0-9 and A-F), as PCSX2 "
+                    "shows it for the game, e.g. ADF1240C.",
+                    QMessageBox::Ok);
+    return QString();
+}
+
 void Game_UI::addGame()
 {
-    const Game game(m_nameField->text(), m_crcField->text().toUpper());
+    const QString crc = checkedCrc();
+    if (crc.isEmpty())
+        return;
+    const Game game(m_nameField->text(), crc);
     finish(dbInsertGame(game), "Cannot add the game. Maybe another game exists with that crc..",
            "Game added", "The game has been added");
 }
 
 void Game_UI::editGame()
 {
-    const Game game(m_nameField->text(), m_crcField->text().toUpper());
+    const QString crc = checkedCrc();
+    if (crc.isEmpty())
+        return;
+    const Game game(m_nameField->text(), crc);
     finish(dbUpdateGame(m_oldCrc, game),
            "Cannot edit the game. Maybe another game exists with the new crc..", "Game edited",
            "The game has been edited");

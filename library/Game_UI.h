@@ -32,6 +32,9 @@ public slots:
 
 private:
     void buildForm();
+    // The CRC as stored: upper case. Empty, after a warning, when PCSX2 could not load
+    // cheats for it.
+    QString checkedCrc();
     // Says how the store went; on success reports done() and closes.
     void finish(bool stored, const QString& failure, const QString& title, const QString& success);
 

@@ -43,6 +43,10 @@ MainWindow::MainWindow() : QWidget(nullptr)
     connect(m_toolBar, &ToolBar::addGameClicked, m_gameView, &GameView::addGame);
     connect(m_menuBar, &MenuBar::addGameClicked, m_gameView, &GameView::addGame);
     connect(m_menuBar, &MenuBar::importGameClicked, m_gameView, &GameView::importGame);
+    connect(m_menuBar, &MenuBar::importPnachClicked, m_gameView, &GameView::importPnach);
+    connect(m_menuBar, &MenuBar::importPnachFolderClicked, m_gameView,
+            &GameView::importPnachFolder);
+    connect(m_menuBar, &MenuBar::writeAllClicked, m_gameView, &GameView::writeAll);
     connect(m_menuBar, &MenuBar::refreshAsked, m_gameView, &GameView::refresh);
     connect(m_toolBar, &ToolBar::importGameClicked, m_gameView, &GameView::importGame);
     connect(m_toolBar, &ToolBar::searching, m_gameView, &GameView::find);

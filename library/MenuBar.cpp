@@ -4,9 +4,11 @@
 #include "app/Actions.h"
 #include "app/AppPaths.h"
 #include "app/Constants.h"
+#include "app/LongWork.h"
 #include "app/ModalRun.h"
 #include "app/Options_UI.h"
 #include "app/Prompt.h"
+#include "app/SummaryText.h"
 #include "db/DatabaseMerge.h"
 #include "library/SharedShortcut.h"
 #include "online/Feedback.h"
@@ -44,8 +46,14 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
                             QKeySequence(Qt::CTRL + Qt::Key_N));
     m_importGameAction = entry(m_gamesMenu, "menuImportGameAction", ":/icons/import_game",
                                "Import a game", QKeySequence(Qt::CTRL + Qt::Key_I));
+    m_importPnachAction =
+        entry(m_gamesMenu, "menuImportPnachAction", ":/icons/down", "Import .pnach files");
+    m_importPnachFolderAction = entry(m_gamesMenu, "menuImportPnachFolderAction", ":/icons/folder",
+                                      "Import a .pnach folder");
     m_importDatabaseAction = entry(m_gamesMenu, "menuImportDatabaseAction", ":/icons/import_db",
                                    "Import a database", QKeySequence(Qt::CTRL + Qt::Key_B));
+    m_writeAllAction =
+        entry(m_gamesMenu, "menuWriteAllAction", ":/icons/save", "Write all .pnach files");
     m_settingsAction = entry(m_optionsMenu, "menuSettingsAction", ":/icons/options", "Settings",
                              QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_S));
     m_checkUpdatesAction =
@@ -60,7 +68,11 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
 
     connect(m_addGameAction, &QAction::triggered, this, &MenuBar::addGameClicked);
     connect(m_importGameAction, &QAction::triggered, this, &MenuBar::importGameClicked);
+    connect(m_importPnachAction, &QAction::triggered, this, &MenuBar::importPnachClicked);
+    connect(m_importPnachFolderAction, &QAction::triggered, this,
+            &MenuBar::importPnachFolderClicked);
     connect(m_importDatabaseAction, &QAction::triggered, this, &MenuBar::importDatabase);
+    connect(m_writeAllAction, &QAction::triggered, this, &MenuBar::writeAllClicked);
     connect(m_settingsAction, &QAction::triggered, this, &MenuBar::showOptions);
     connect(m_checkUpdatesAction, &QAction::triggered, this, &MenuBar::checkUpdates);
     connect(m_aboutAction, &QAction::triggered, this, &MenuBar::showAbout);
@@ -69,7 +81,10 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
 
     m_gamesMenu->addAction(m_addGameAction);
     m_gamesMenu->addAction(m_importGameAction);
+    m_gamesMenu->addAction(m_importPnachAction);
+    m_gamesMenu->addAction(m_importPnachFolderAction);
     m_gamesMenu->addAction(m_importDatabaseAction);
+    m_gamesMenu->addAction(m_writeAllAction);
     m_optionsMenu->addAction(m_settingsAction);
     m_optionsMenu->addAction(m_checkUpdatesAction);
     m_supportMenu->addAction(m_aboutAction);
@@ -82,6 +97,8 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
 
 void MenuBar::importDatabase()
 {
+    if (LongWork::isRunning())
+        return;
     const QString caution =
         "CAUTION \n\nWhat will happen?\n\n-I will backup your current datas base in the "
         "/fusion/ folder-ALL your cheats/games will stay the same\n-ALL the cheats/games in the "
@@ -95,12 +112,26 @@ void MenuBar::importDatabase()
     if (path.isEmpty())
         return;
 
-    const DatabaseMergeResult result =
-        DatabaseMerge::merge(path, [this](const QString& text) { emit writeToStatusBar(text); });
+    DatabaseMergeResult result;
+    {
+        // The merge runs in one transaction: Cancel undoes all of it.
+        LongWork work(this, "Import a database", "Merging the second database...", 1, true);
+        result = DatabaseMerge::merge(
+            path, [this](const QString& text) { emit writeToStatusBar(text); },
+            [&work](int done, int total) {
+                work.setMaximum(total);
+                return work.step(done);
+            });
+    }
     emit writeToStatusBar("_null");
     emit refreshAsked();
     switch (result.outcome) {
     case DatabaseMergeResult::Merged:
+        Prompt::information(this, "Merge finished",
+                            SummaryText::merged(result.games, result.cheats, result.backupPath));
+        break;
+    case DatabaseMergeResult::Cancelled:
+        Prompt::information(this, "Merge cancelled", result.reason);
         break;
     case DatabaseMergeResult::InUse:
         Prompt::critical(this, "Database in use", result.reason);

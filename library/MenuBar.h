@@ -17,6 +17,9 @@ public:
 signals:
     void addGameClicked();
     void importGameClicked();
+    void importPnachClicked();
+    void importPnachFolderClicked();
+    void writeAllClicked();
     void writeToStatusBar(QString text);
     void refreshAsked();
 
@@ -34,7 +37,10 @@ private:
     QMenu* m_supportMenu;
     QAction* m_addGameAction;
     QAction* m_importGameAction;
+    QAction* m_importPnachAction;
+    QAction* m_importPnachFolderAction;
     QAction* m_importDatabaseAction;
+    QAction* m_writeAllAction;
     QAction* m_settingsAction;
     QAction* m_aboutAction;
     QAction* m_tutorialsAction;

@@ -1,9 +1,12 @@
 list(APPEND NKR_UI_SOURCES
     library/GameView.cpp library/GameView.h
     library/Game_UI.cpp library/Game_UI.h
+    library/ImportRun.cpp library/ImportRun.h
     library/MainWindow.cpp library/MainWindow.h
     library/MenuBar.cpp library/MenuBar.h
+    library/PnachSave.cpp library/PnachSave.h
     library/SharedShortcut.cpp library/SharedShortcut.h
     library/StatusBar.cpp library/StatusBar.h
     library/ToolBar.cpp library/ToolBar.h
+    library/WriteAll.cpp library/WriteAll.h
 )

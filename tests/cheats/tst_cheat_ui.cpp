@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -92,9 +94,82 @@ private slots:
         QVERIFY(!code->toHtml().contains("font-weight:600"));
         QTest::mouseClick(child<QRadioButton>(&dialog, "activeButton"), Qt::LeftButton);
         const QString lines = code->toPlainText();
+        // "ABC" is no code PCSX2 runs; the user keeps it as typed.
+        prompts.answer(QMessageBox::Yes);
         QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
+        QCOMPARE(prompts.titles(), (QStringList{"Code problems", "Cheat added"}));
         QCOMPARE(storedCheats(), QStringList{"It's \"max\" HP |" + lines + "|x|ADF1240C"});
         QVERIFY(lines.startsWith("2030a4b0 0000000a "));
+    }
+
+    // Lines PCSX2 rejects are marked while the user types and named on Add: the user
+    // goes back and fixes them, and the fixed code is stored without a question.
+    void codeProblemsAreMarkedAndCanBeFixed()
+    {
+        TestFolder folder;
+        PromptScript prompts;
+        Cheat_UI dialog(nullptr, game);
+        dialog.show();
+        auto* code = child<QTextEdit>(&dialog, "codeBox");
+        auto* label = child<QLabel>(&dialog, "codeProblemsLabel");
+        QVERIFY(!label->isVisible());
+        QTest::keyClicks(child<QLineEdit>(&dialog, "titleField"), "Moon jump");
+        code->setFocus();
+        QTest::keyClicks(code, "20B31721 24020002");
+        QTest::keyClick(code, Qt::Key_Return);
+        QTest::keyClicks(code, "20B3172 24020002");
+
+        QTRY_COMPARE(code->extraSelections().size(), 1);
+        const QTextEdit::ExtraSelection mark = code->extraSelections().first();
+        QCOMPARE(mark.cursor.block().blockNumber(), 1);
+        QVERIFY(mark.format.hasProperty(QTextFormat::BackgroundBrush));
+        QVERIFY(mark.format.property(QTextFormat::FullWidthSelection).toBool());
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QString("Line 2: 20B3172 24020002 (wrong length)"));
+
+        prompts.answer(QMessageBox::No);
+        QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
+        QCOMPARE(prompts.titles(), QStringList{"Code problems"});
+        const Prompt::Request question = prompts.last(Prompt::Question);
+        QCOMPARE(question.parent, &dialog);
+        QVERIFY(question.text.startsWith("PCSX2 will not run these lines as typed:\n\nLine 2: "
+                                         "20B3172 24020002 (wrong length)\n\nKeep the code as "
+                                         "typed?"));
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(storedCheats().isEmpty());
+
+        // The user types the missing digit.
+        code->moveCursor(QTextCursor::End);
+        code->moveCursor(QTextCursor::StartOfLine);
+        for (int i = 0; i < 7; ++i)
+            code->moveCursor(QTextCursor::Right);
+        QTest::keyClicks(code, "1");
+        QTRY_VERIFY(code->extraSelections().isEmpty());
+        QVERIFY(!label->isVisible());
+        QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
+        QCOMPARE(prompts.titles(), (QStringList{"Code problems", "Cheat added"}));
+        QCOMPARE(storedCheats(),
+                 QStringList{"Moon jump|20B31721 24020002\n20B31721 24020002||ADF1240C"});
+    }
+
+    // An edited cheat whose code the user keeps knowingly is stored as typed.
+    void codeProblemsCanBeKept()
+    {
+        TestFolder folder;
+        PromptScript prompts;
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Notes", "see the forum", false)));
+        Cheat_UI dialog(nullptr, game, Cheat(1, "ADF1240C", "Notes", "see the forum", false));
+        dialog.show();
+        auto* code = child<QTextEdit>(&dialog, "codeBox");
+        QTRY_COMPARE(code->extraSelections().size(), 1); // marked as soon as it opens
+        prompts.answer(QMessageBox::Yes);
+        QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
+        QCOMPARE(prompts.titles(), (QStringList{"Code problems", "Cheat edited"}));
+        QVERIFY(prompts.last(Prompt::Question).text.contains("Line 1: see the forum ("));
+        QCOMPARE(storedCheats(), QStringList{"Notes|see the forum||ADF1240C"});
+        QVERIFY(!dialog.isVisible());
     }
 
     void editFormShowsTheCheatAndKeepsItsGame_data()
@@ -166,7 +241,7 @@ private slots:
         TestFolder folder;
         PromptScript prompts;
         QVERIFY(QSqlQuery(databaseConnection()).exec("DROP TABLE Cheats"));
-        Cheat_UI dialog(nullptr, game, Cheat(1, "ADF1240C", "t", "1", false));
+        Cheat_UI dialog(nullptr, game, Cheat(1, "ADF1240C", "t", "20B31721 24020002", false));
         Cheat_UI addDialog(nullptr, game);
         Cheat_UI& shown = edit ? dialog : addDialog;
         shown.show();

@@ -331,7 +331,7 @@ private slots:
         script.answer(QMessageBox::Yes).answer(second);
         w.menu->importDatabase();
 
-        QCOMPARE(script.shown.size(), 2);
+        QCOMPARE(script.shown.size(), 3);
         const Prompt::Request question = script.shown[0];
         QCOMPARE(question.kind, Prompt::Question);
         QCOMPARE(question.parent, w.menu);
@@ -343,6 +343,12 @@ private slots:
         QCOMPARE(dialog.title, QString("Choose the 2nd database file"));
         QCOMPARE(dialog.directory, AppPaths::root());
         QCOMPARE(dialog.filter, QString("*"));
+        const Prompt::Request summary = script.shown[2];
+        QCOMPARE(summary.kind, Prompt::Information);
+        QCOMPARE(summary.title, QString("Merge finished"));
+        QCOMPARE(summary.text, "+1 game, +1 cheat, all added disabled.\n\nYour database as it was "
+                               "before the merge is kept as\n" +
+                                   w.folder.path("/fusion/") + fusion(w.folder).value(0));
 
         QCOMPARE(w.shown(), (QStringList{"[1/2] - 100% - Adding game: New",
                                          "[2/2] - 100% - Adding cheat: Cheat", "_null"}));

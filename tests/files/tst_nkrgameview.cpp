@@ -100,6 +100,11 @@ private slots:
         QCOMPARE(dialog.title, QString("Please choose an .nkr file"));
         QCOMPARE(dialog.directory, AppPaths::root());
         QCOMPARE(dialog.filter, QString("*.nkr"));
+        QCOMPARE(script.titles(),
+                 (QStringList{"Please choose an .nkr file", "Files skipped", "Import finished"}));
+        QCOMPARE(script.last(Prompt::Information).text,
+                 QString("Imported 2 files: +2 games, +3 cheats, all added disabled.\n1 file was "
+                         "skipped; the previous message says why."));
         QVERIFY(resets.count() >= 1); // the list is reloaded
         QCOMPARE(library.names(), (QStringList{"Example", "Other"}));
         QCOMPARE(count("Cheats"), 3);
@@ -143,15 +148,17 @@ private slots:
         QVERIFY(TestFolder::writeFile(path, fixture()));
         PromptScript script;
         library.drop(
-            {QUrl::fromLocalFile(path), QUrl::fromLocalFile(library.folder.path("/x.pnach"))});
+            {QUrl::fromLocalFile(path), QUrl::fromLocalFile(library.folder.path("/x.doc"))});
 
-        QCOMPARE(library.names(), imported ? QStringList{"Example"} : QStringList());
-        QCOMPARE(count("Cheats"), imported ? 2 : 0);
+        // The import runs once the drop has returned.
         const QStringList expected =
             imported ? QStringList{"Importing " + path + "...", "_null"} : QStringList{"_null"};
-        QCOMPARE(library.texts(), expected);
+        QTRY_COMPARE(library.texts(), expected);
+        QCOMPARE(library.names(), imported ? QStringList{"Example"} : QStringList());
+        QCOMPARE(count("Cheats"), imported ? 2 : 0);
         QTest::qWait(0);
-        QVERIFY(script.shown.isEmpty());
+        // Only an import that had something to read ends with its summary.
+        QCOMPARE(script.titles(), imported ? QStringList{"Import finished"} : QStringList());
     }
 
     void droppedFilesThatCannotBeReadAreNamedOnce()
@@ -164,15 +171,18 @@ private slots:
         PromptScript script;
         library.drop({QUrl::fromLocalFile(empty), QUrl("https://example.org/game.nkr"),
                       QUrl::fromLocalFile(oneLine)});
+        QTRY_COMPARE(script.count(Prompt::Warning), 1);
         QCOMPARE(count("Games"), 0);
         QCOMPARE(library.texts().last(), QString("_null"));
-        QTRY_COMPARE(script.count(Prompt::Warning), 1);
         const QString text = script.last(Prompt::Warning).text;
         QVERIFY(text.contains(empty));
         QVERIFY(text.contains(oneLine));
         QVERIFY(text.contains("https://example.org/game.nkr"));
         QTest::qWait(0);
-        QCOMPARE(script.shown.size(), 1);
+        QCOMPARE(script.titles(), (QStringList{"Files skipped", "Import finished"}));
+        QCOMPARE(script.last(Prompt::Information).text,
+                 QString("Imported 0 files: +0 games, +0 cheats, all added disabled.\n3 files were "
+                         "skipped; the previous message says why."));
     }
 
     void exportSelectedGames()
@@ -208,7 +218,9 @@ private slots:
         QCOMPARE(dialog.kind, Prompt::ExistingDirectory);
         QCOMPARE(dialog.title, QString("Please choose a folder"));
         QCOMPARE(dialog.directory, AppPaths::root());
-        QCOMPARE(script.shown.size(), 1);
+        QCOMPARE(script.titles(), (QStringList{"Please choose a folder", "Export finished"}));
+        QCOMPARE(script.last(Prompt::Information).text,
+                 "Exported 2 games with 2 cheats to " + out + ".");
         QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"11111111.nkr", "ADF1240C.nkr"}));
         QCOMPARE(TestFolder::readFile(out + "/ADF1240C.nkr"), fixture());
         QCOMPARE(TestFolder::readFile(out + "/11111111.nkr"),
@@ -222,6 +234,9 @@ private slots:
         failing.answer(library.folder.path("/no/such/folder"));
         library.view->exportGame();
         QCOMPARE(failing.count(Prompt::Critical), 1);
+        QCOMPARE(failing.last(Prompt::Information).text,
+                 "Exported 0 games with 0 cheats to " + library.folder.path("/no/such/folder") +
+                     ".\n2 games were not exported; the previous message says why.");
         const QString text = failing.last(Prompt::Critical).text;
         QVERIFY(text.contains("Example [ADF1240C]"));
         QVERIFY(text.contains("Zeta's [11111111]"));

@@ -99,8 +99,9 @@ private slots:
         QTest::newRow("apostrophe in the name")
             << "Assassin's \"Creed\""
             << "0000000A" << true << QStringList{"Assassin's \"Creed\"|0000000A", existing};
-        QTest::newRow("empty name and CRC are taken") << ""
-                                                      << "" << true << QStringList{"|", existing};
+        QTest::newRow("empty name is taken")
+            << ""
+            << "0000000b" << true << QStringList{"|0000000B", existing};
         QTest::newRow("CRC taken once upper-cased") << "Copy"
                                                     << "adf1240c" << false << QStringList{existing};
     }
@@ -145,6 +146,51 @@ private slots:
             QVERIFY(dialog.isVisible());
             QCOMPARE(form.name->text(), name);
             QCOMPARE(form.crc->text(), crc);
+        }
+    }
+
+    // Only CRCs PCSX2 names cheat files after are taken: 8 hex digits, stored upper case.
+    void crcMustBeEightHexDigits_data()
+    {
+        QTest::addColumn<QString>("crc");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("six digits") << "ADF124" << QString();
+        QTest::newRow("not hexadecimal") << "ADF1240G" << QString();
+        QTest::newRow("empty") << "" << QString();
+        QTest::newRow("blank inside") << "ADF 240C" << QString();
+        QTest::newRow("lower case") << "adf1240c"
+                                    << "ADF1240C";
+    }
+    void crcMustBeEightHexDigits()
+    {
+        QFETCH(QString, crc);
+        QFETCH(QString, stored);
+        const QString refusal = "The CRC must be exactly 8 hexadecimal digits (0-9 and A-F), as "
+                                "PCSX2 shows it for the game, e.g. ADF1240C.";
+        for (bool edit : {false, true}) {
+            TestFolder folder;
+            if (edit)
+                QVERIFY(dbInsertGame(Game("Devil May Cry 3", "11111111")));
+            PromptScript script;
+            Game_UI dialog(nullptr, Game("Devil May Cry 3", "11111111"));
+            Game_UI add(nullptr);
+            Game_UI& shown = edit ? dialog : add;
+            Form form(shown);
+            shown.show();
+            form.type("Devil May Cry 3", crc);
+            form.confirm->click();
+            if (stored.isEmpty()) {
+                QCOMPARE(script.titles(), QStringList{"Fail"});
+                QCOMPARE(script.last(Prompt::Warning).text, refusal);
+                QCOMPARE(script.last(Prompt::Warning).parent, &shown);
+                QVERIFY(shown.isVisible());
+                QCOMPARE(form.crc->text(), crc);
+                QCOMPARE(::games(), edit ? QStringList{"Devil May Cry 3|11111111"} : QStringList());
+            } else {
+                QCOMPARE(script.count(Prompt::Warning), 0);
+                QCOMPARE(::games(), QStringList{"Devil May Cry 3|" + stored});
+                QVERIFY(!shown.isVisible());
+            }
         }
     }
 

@@ -115,7 +115,8 @@ private slots:
         QCOMPARE(model->rowCount(), 0);
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Name"));
         QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("CRC"));
-        QCOMPARE(library.contextMenu(), QStringList({"Add", "Import"}));
+        QCOMPARE(library.contextMenu(),
+                 QStringList({"Add", "Import", "Import .pnach files", "Import a .pnach folder"}));
 
         GameView* view = library.view;
         QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -216,11 +217,13 @@ private slots:
     {
         QTest::addColumn<QList<int>>("rows");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("none") << QList<int>{} << QStringList{"Add", "Import"};
-        QTest::newRow("one") << QList<int>{2} << QStringList{"Manage", "Add",    "Edit",  "Delete",
-                                                             "Import", "Export", "Upload"};
+        const QStringList imports{"Import", "Import .pnach files", "Import a .pnach folder"};
+        QTest::newRow("none") << QList<int>{} << QStringList{"Add"} + imports;
+        QTest::newRow("one") << QList<int>{2}
+                             << QStringList{"Manage", "Add", "Edit", "Delete"} + imports +
+                                    QStringList{"Export", "Upload"};
         QTest::newRow("three") << QList<int>{0, 2, 4}
-                               << QStringList{"Add", "Delete", "Import", "Export"};
+                               << QStringList{"Add", "Delete"} + imports + QStringList{"Export"};
     }
 
     void contextMenu()

@@ -72,7 +72,8 @@ private slots:
             }
         }
         QCOMPARE(entries, QStringList({"Games:", "Add a game|Ctrl+N", "Import a game|Ctrl+I",
-                                       "Import a database|Ctrl+B",
+                                       "Import .pnach files|", "Import a .pnach folder|",
+                                       "Import a database|Ctrl+B", "Write all .pnach files|",
                                        "Options:", "Settings|Ctrl+Shift+S", "Check for updates|",
                                        "Support:", "About NKR|", "Tutorials|", "FeedBack|"}));
     }

@@ -1,0 +1,78 @@
+#include "app/SummaryText.h"
+
+#include "app/MessageText.h"
+
+#include <QLocale>
+
+QString SummaryText::number(qint64 n)
+{
+    // Every text of the program is English, so are its numbers, whatever the system's
+    // language.
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(n);
+}
+
+QString SummaryText::amount(qint64 n, const QString& one, const QString& many)
+{
+    return number(n) + ' ' + (n == 1 ? one : many);
+}
+
+QString SummaryText::added(qint64 games, qint64 cheats)
+{
+    return "+" + amount(games, "game", "games") + ", +" + amount(cheats, "cheat", "cheats") +
+           ", all added disabled";
+}
+
+QString SummaryText::saved(int cheats, const QString& path)
+{
+    if (cheats == 0)
+        return path + " now holds no cheat";
+    return "Saved " + amount(cheats, "cheat", "cheats") + " to " + path;
+}
+
+QString SummaryText::imported(int files, int skipped, int games, int cheats, int leftOut)
+{
+    if (files == 0 && skipped == 0)
+        return "No file to import was found.";
+    QString text = "Imported " + amount(files, "file", "files") + ": " + added(games, cheats) + ".";
+    QStringList left;
+    if (skipped > 0)
+        left << amount(skipped, "file was skipped", "files were skipped");
+    if (leftOut > 0)
+        left << amount(leftOut, "line was left out", "lines were left out");
+    if (!left.isEmpty())
+        text += "\n" + left.join(" and ") + "; the previous message says why.";
+    return text;
+}
+
+QString SummaryText::merged(qint64 games, qint64 cheats, const QString& backupPath)
+{
+    return added(games, cheats) + ".\n\nYour database as it was before the merge is kept as\n" +
+           backupPath;
+}
+
+QString SummaryText::exported(int games, int cheats, const QString& folder, int failed)
+{
+    QString text = "Exported " + amount(games, "game", "games") + " with " +
+                   amount(cheats, "cheat", "cheats") + " to " + folder + ".";
+    if (failed > 0)
+        text += "\n" + amount(failed, "game was", "games were") +
+                " not exported; the previous message says why.";
+    return text;
+}
+
+QString SummaryText::wroteAll(int files, int cheats, const QString& folder,
+                              const QStringList& foreign, const QStringList& failed, int notReached)
+{
+    QString text = "Wrote " + amount(files, ".pnach file", ".pnach files") + " with " +
+                   amount(cheats, "cheat", "cheats") + " to " + folder + ".";
+    if (notReached > 0)
+        text += "\nStopped: " + amount(notReached, "game was", "games were") + " not written.";
+    if (!foreign.isEmpty())
+        text += "\n\nThese files were not written by NKR and were left as they are (Save & Quit "
+                "in the game's cheat window offers to import or replace them):\n" +
+                MessageText::list(foreign);
+    if (!failed.isEmpty())
+        text += "\n\nThese files could not be written:\n" + MessageText::list(failed);
+    return text;
+}

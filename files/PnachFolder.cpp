@@ -1,0 +1,126 @@
+#include "files/PnachFolder.h"
+
+#include "app/AppPaths.h"
+#include "app/Settings.h"
+#include "db/Database.h"
+#include "files/CrcFileName.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+
+QString PnachFolder::fileFor(const QString& crc)
+{
+    const QString folder = readPath();
+    return folder.isEmpty() ? QString() : folder + "/" + crc + ".pnach";
+}
+
+QStringList PnachFolder::otherLoadedFiles(const QString& folder, const QString& crc)
+{
+    if (folder.isEmpty() || !CrcFileName::isValid(crc))
+        return {};
+    // PCSX2 only looks into the folder itself, and the serial it tries is the game's
+    // own; any serial-shaped prefix stands for it here.
+    const QRegularExpression loaded("^(?:[^_]+_)?" + QRegularExpression::escape(crc) +
+                                        ".*\\.pnach$",
+                                    QRegularExpression::CaseInsensitiveOption);
+    const QString own = crc + ".pnach";
+    const QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // On a file system that ignores case, NKR's file may be listed under another case;
+    // it is NKR's own when no entry has the exact name.
+    const bool exact = names.contains(own);
+    bool ownSeen = false;
+    QStringList others;
+    for (const QString& name : names) {
+        if (!loaded.match(name).hasMatch())
+            continue;
+        if (name.compare(own, Qt::CaseInsensitive) == 0 && (exact ? name == own : !ownSeen)) {
+            ownSeen = true;
+            continue;
+        }
+        others << name;
+    }
+    return others;
+}
+
+Result PnachFolder::backUp(const QString& path, const QString& crc, const QDateTime& now)
+{
+    if (!CrcFileName::isUsable(crc))
+        return Result::failure(CrcFileName::refusal(), path);
+    const QString folder = AppPaths::path("/fusion");
+    const QString stem = folder + "/" + crc + "_" + now.toString("yyyyMMdd_HHmmss");
+    QString copy = stem + ".pnach";
+    for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
+        copy = stem + "_" + QString::number(n) + ".pnach";
+    QDir().mkpath(folder);
+    QFile file(path);
+    if (!file.copy(copy))
+        return Result::failure(
+            "The file could not be copied to " + copy + ": " + file.errorString(), copy);
+    return Result::success(copy);
+}
+
+namespace {
+bool run(QSqlQuery& query, QString* error)
+{
+    if (query.exec())
+        return true;
+    if (error)
+        *error = Result::databaseFailure("read", query.lastError());
+    return false;
+}
+} // namespace
+
+QList<Game> PnachFolder::gamesWithEnabledCheats(QString* error)
+{
+    QList<Game> games;
+    QSqlQuery query(databaseConnection());
+    query.setForwardOnly(true);
+    if (!query.prepare("SELECT name, crc FROM `Games` g WHERE EXISTS "
+                       "(SELECT 1 FROM `Cheats` c WHERE c.crc = g.crc AND c.state='x') "
+                       "ORDER BY name, crc") ||
+        !run(query, error)) {
+        if (error && error->isEmpty())
+            *error = Result::databaseFailure("read", query.lastError());
+        return {};
+    }
+    while (query.next())
+        games << Game(query.value(0).toString(), query.value(1).toString());
+    if (query.lastError().isValid()) {
+        if (error)
+            *error = Result::databaseFailure("read", query.lastError());
+        return {};
+    }
+    return games;
+}
+
+QList<Cheat> PnachFolder::enabledCheats(const QString& crc, QString* error)
+{
+    QList<Cheat> cheats;
+    QSqlQuery query(databaseConnection());
+    query.setForwardOnly(true);
+    // The writer's statement and order, so that the cheats are named as they are written.
+    if (!query.prepare("SELECT id, desc, lines FROM `Cheats` WHERE crc=? AND state='x'")) {
+        if (error)
+            *error = Result::databaseFailure("read", query.lastError());
+        return {};
+    }
+    query.addBindValue(crc);
+    if (!run(query, error))
+        return {};
+    while (query.next())
+        cheats << Cheat(query.value(0).toUInt(), crc, query.value(1).toString(),
+                        query.value(2).toString(), true);
+    if (query.lastError().isValid()) {
+        if (error)
+            *error = Result::databaseFailure("read", query.lastError());
+        return {};
+    }
+    return cheats;
+}

@@ -1,0 +1,120 @@
+#include "library/ImportRun.h"
+
+#include "app/LongWork.h"
+#include "app/MessageText.h"
+#include "app/Prompt.h"
+#include "app/SummaryText.h"
+#include "files/NkrImport.h"
+#include "files/PnachImport.h"
+
+#include <QFileInfo>
+
+ImportRun::ImportRun(QWidget* parent, std::function<void(const QString&)> status)
+    : m_parent(parent), m_status(std::move(status))
+{
+}
+
+void ImportRun::run(const ImportRequest& request)
+{
+    m_requested = !request.isEmpty();
+    if (!m_requested)
+        return;
+    // Folders are searched before the work starts, so that the dialog can count files.
+    QList<PnachImportResult> unusable;
+    const QStringList pnachFiles = PnachImport::pnachFiles(request.pnachPaths, &unusable);
+
+    LongWork work(m_parent, "Import", "Importing...", request.nkrFiles.size() + pnachFiles.size(),
+                  true);
+    int done = 0;
+    const auto next = [&](const QString& path) {
+        const QString text = "Importing " + path + "...";
+        if (!work.step(done, "Importing " + QFileInfo(path).fileName() + "..."))
+            return false;
+        if (m_status)
+            m_status(text);
+        ++done;
+        return true;
+    };
+
+    if (!request.nkrFiles.isEmpty() || !request.notLocal.isEmpty()) {
+        NkrImport import;
+        for (const QString& item : request.notLocal)
+            import.skip(item, "It is not a file on this computer.");
+        for (const QString& path : request.nkrFiles) {
+            if (!next(path))
+                break;
+            import.importFile(path);
+        }
+        if (work.wasCancelled()) {
+            import.cancel();
+            m_cancelled = true;
+            return;
+        }
+        import.finish();
+        for (const NkrReadResult& result : import.results()) {
+            if (!result.ok)
+                continue;
+            ++m_files;
+            m_games += result.games;
+            m_cheats += result.cheats;
+        }
+        m_skipped << import.skippedLines();
+    }
+
+    if (pnachFiles.isEmpty() && unusable.isEmpty())
+        return;
+    PnachImport import;
+    for (const PnachImportResult& result : unusable)
+        import.skip(result.path, result.reason);
+    for (const QString& path : pnachFiles) {
+        if (!next(path))
+            break;
+        import.importFile(path);
+    }
+    if (work.wasCancelled()) {
+        import.cancel();
+        m_cancelled = true;
+        m_keptGames = m_games;
+        m_keptCheats = m_cheats;
+        return;
+    }
+    import.finish();
+    for (const PnachImportResult& result : import.results()) {
+        if (result.skipped)
+            continue;
+        ++m_files;
+        m_games += result.gameAdded ? 1 : 0;
+        m_cheats += result.cheatsAdded;
+    }
+    m_skipped << import.skippedLines();
+    m_leftOut << import.problemLines();
+}
+
+void ImportRun::tell() const
+{
+    if (!m_requested)
+        return;
+    if (m_cancelled) {
+        QString text = "The import was cancelled: nothing was added.";
+        if (m_keptGames > 0 || m_keptCheats > 0)
+            text = "The import of the .pnach files was cancelled: they added nothing.\nThe .nkr "
+                   "files before them were imported: " +
+                   SummaryText::added(m_keptGames, m_keptCheats) + ".";
+        Prompt::information(m_parent, "Import cancelled", text);
+        return;
+    }
+    if (!m_skipped.isEmpty() || !m_leftOut.isEmpty()) {
+        QStringList parts;
+        if (!m_skipped.isEmpty())
+            parts << "These files were not imported:\n\n" + MessageText::list(m_skipped);
+        if (!m_leftOut.isEmpty())
+            parts << "These lines were left out, as PCSX2 would not run them or NKR cannot "
+                     "keep them:\n\n" +
+                         MessageText::list(m_leftOut);
+        Prompt::warning(m_parent, m_skipped.isEmpty() ? "Lines left out" : "Files skipped",
+                        parts.join("\n\n"));
+    }
+    Prompt::information(
+        m_parent, "Import finished",
+        SummaryText::imported(m_files, m_skipped.size(), m_games, m_cheats, m_leftOut.size()));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+// What one import from the game list is to read.
+struct ImportRequest
+{
+    QStringList nkrFiles;   // .nkr files
+    QStringList pnachPaths; // .pnach files, and folders searched for them at any depth
+    QStringList notLocal;   // dropped items that are no file on this computer
+
+    bool isEmpty() const
+    {
+        return nkrFiles.isEmpty() && pnachPaths.isEmpty() && notLocal.isEmpty();
+    }
+};
+
+// One import of cheat files into the library, started from the game list: the .nkr
+// files go in first, in one transaction, then the .pnach files in another. A progress
+// dialog with a Cancel button shows while it runs; cancelling undoes the transaction
+// that is running (and skips what was still to come), so nothing of it stays.
+class ImportRun
+{
+public:
+    // status, when given, receives "Importing <path>..." before each file.
+    explicit ImportRun(QWidget* parent, std::function<void(const QString&)> status = {});
+
+    void run(const ImportRequest& request);
+
+    // Says how it went: a cancelled import says what it left; otherwise the files
+    // skipped and the lines left out are named in one warning ("Files skipped"), and a
+    // summary ("Import finished") ends it. Nothing is shown for an empty request.
+    void tell() const;
+
+    int gamesAdded() const { return m_games; }
+    int cheatsAdded() const { return m_cheats; }
+    bool wasCancelled() const { return m_cancelled; }
+
+private:
+    QWidget* m_parent;
+    std::function<void(const QString&)> m_status;
+    bool m_requested = false;
+    bool m_cancelled = false;
+    int m_files = 0;
+    int m_games = 0;
+    int m_cheats = 0;
+    // What the .nkr files before a cancelled .pnach import added and kept.
+    int m_keptGames = 0;
+    int m_keptCheats = 0;
+    QStringList m_skipped;
+    QStringList m_leftOut;
+};

@@ -1,0 +1,114 @@
+#include "library/PnachSave.h"
+
+#include "app/AppPaths.h"
+#include "app/MessageText.h"
+#include "app/Prompt.h"
+#include "app/Settings.h"
+#include "app/SummaryText.h"
+#include "files/CodeCheck.h"
+#include "files/PnachFolder.h"
+#include "files/PnachImport.h"
+#include "files/PnachWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+// The lines of enabled cheats that PCSX2 rejects, "<title>: Line <n>: ... (<reason>)".
+QStringList rejectedLines(const QString& crc)
+{
+    QString error;
+    QStringList lines;
+    const QList<Cheat> cheats = PnachFolder::enabledCheats(crc, &error);
+    // A database that cannot be read is reported by the writer itself.
+    for (const Cheat& cheat : cheats) {
+        const QStringList problems = CodeCheck::describe(CodeCheck::check(cheat.getLines()));
+        for (const QString& problem : problems)
+            lines << cheat.getDesc() + ": " + problem;
+    }
+    return lines;
+}
+
+QString foreignFileQuestion(const QString& path)
+{
+    return path +
+           "\n\nwas not written by NKR: saving replaces it, and the cheats in it would be "
+           "lost.\n\nYes: first import its cheats into this game (they are added disabled), "
+           "then save.\nNo: save over it.\nCancel: save nothing.\n\nEither way the old file "
+           "is first copied into " +
+           QDir::toNativeSeparators(AppPaths::path("/fusion")) + ".";
+}
+} // namespace
+
+PnachSaveOutcome PnachSave::run(QWidget* parent, const Game& game, const QDateTime& now)
+{
+    PnachSaveOutcome outcome;
+    const QStringList rejected = rejectedLines(game.getCrc());
+    if (!rejected.isEmpty() &&
+        Prompt::warning(parent, "Codes PCSX2 rejects",
+                        "PCSX2 will not run these lines of enabled cheats as they are:\n\n" +
+                            MessageText::list(rejected) + "\n\nWrite the file anyway?",
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return outcome;
+
+    const QString target = PnachFolder::fileFor(game.getCrc());
+    QString backup;
+    QStringList notes;
+    if (!target.isEmpty() && QFileInfo(target).isFile() && !isWrittenByNkr(target)) {
+        const QMessageBox::StandardButton answer = Prompt::question(
+            parent, "File not written by NKR", foreignFileQuestion(target),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+            return outcome;
+        const Result copy = PnachFolder::backUp(target, game.getCrc(), now);
+        if (!copy.ok) {
+            Prompt::critical(parent, "Backup failed",
+                             copy.reason + "\n\nNothing was saved; " + target + " is unchanged.");
+            return outcome;
+        }
+        backup = copy.path;
+        if (answer == QMessageBox::Yes) {
+            PnachImport import;
+            const PnachImportResult read = import.importFile(target);
+            import.finish();
+            if (read.skipped) {
+                Prompt::critical(parent, "Import failed",
+                                 "The cheats of " + target + " could not be imported: " +
+                                     read.reason + "\n\nNothing was saved; the file is unchanged.");
+                return outcome;
+            }
+            outcome.imported = true;
+            notes << "Imported " + SummaryText::amount(read.cheatsAdded, "cheat", "cheats") +
+                         " from the old file. They were added disabled: enable them and save "
+                         "again to have them in the file.";
+            const QStringList leftOut = import.problemLines();
+            if (!leftOut.isEmpty())
+                notes << "These lines of the old file were left out:\n" +
+                             MessageText::list(leftOut);
+        }
+    }
+
+    const Result result = writePnachFile(game);
+    if (!result.ok) {
+        // The window stays open: nothing is lost, and the user can fix the folder in
+        // the settings and press "Save & Quit" again.
+        Prompt::critical(parent, "An error has occurred",
+                         "Cannot write the cheat file " + result.path + "\n" + result.reason,
+                         QMessageBox::Ok);
+        return outcome;
+    }
+    outcome.written = true;
+    outcome.status = SummaryText::saved(result.cheats, result.path);
+
+    if (!backup.isEmpty())
+        notes << "The old file was kept as " + backup + ".";
+    const QStringList others = PnachFolder::otherLoadedFiles(readPath(), game.getCrc());
+    if (!others.isEmpty())
+        notes << "PCSX2 also loads these files of the cheats folder for this game, so their "
+                 "cheats are applied too:\n" +
+                     MessageText::list(others);
+    if (!notes.isEmpty())
+        Prompt::information(parent, "Cheat file saved",
+                            outcome.status + ".\n\n" + notes.join("\n\n"));
+    return outcome;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QCursor>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class QProgressDialog;
+class QWidget;
+
+// Watches a long operation from inside it: while the operation lets the event loop run,
+// it finds the operation's progress dialog ("progressDialog") under window, asks Qt to
+// show it without the usual delay, and, when cancel is set, presses Cancel once the
+// dialog is on screen. What it saw is kept for the test to check afterwards.
+class ProgressWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    ProgressWatch(QWidget* window, bool cancel);
+
+    bool found = false; // the dialog existed while the operation ran
+    bool shown = false; // Qt showed it
+    bool cancelled = false;
+    bool busyCursor = false; // the busy cursor was on while it ran
+    bool cancelButton = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString title;
+    int polls = 0; // times the event loop ran during the operation
+
+private:
+    void poll();
+
+    QPointer<QWidget> m_window;
+    bool m_cancel;
+    QTimer m_timer;
+};
