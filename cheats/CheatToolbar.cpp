@@ -16,6 +16,8 @@ CheatToolbar::CheatToolbar(QWidget* parent) : QToolBar(parent)
 
     m_addAction = Actions::create(this, "addCheatAction", ":/icons/add", "Add a cheat");
     m_saveAction = Actions::create(this, "saveCheatAction", ":/icons/save", "Save & Quit");
+    m_enableAllAction = Actions::create(this, "enableAllAction", ":/icons/on", "Enable all");
+    m_disableAllAction = Actions::create(this, "disableAllAction", ":/icons/off", "Disable all");
     m_sortLabel = new QLabel("Sort by :", this);
     m_sortBox = new QComboBox(this);
     m_sortBox->setObjectName("sortBox");
@@ -30,6 +32,9 @@ CheatToolbar::CheatToolbar(QWidget* parent) : QToolBar(parent)
     addAction(m_addAction);
     addAction(m_saveAction);
     addSeparator();
+    addAction(m_enableAllAction);
+    addAction(m_disableAllAction);
+    addSeparator();
     addWidget(m_sortLabel);
     addWidget(m_sortBox);
     addSeparator();
@@ -37,6 +42,8 @@ CheatToolbar::CheatToolbar(QWidget* parent) : QToolBar(parent)
 
     connect(m_addAction, &QAction::triggered, this, &CheatToolbar::addCheatClicked);
     connect(m_saveAction, &QAction::triggered, this, &CheatToolbar::saveCheatClicked);
+    connect(m_enableAllAction, &QAction::triggered, this, &CheatToolbar::enableAllClicked);
+    connect(m_disableAllAction, &QAction::triggered, this, &CheatToolbar::disableAllClicked);
     connect(m_sortBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CheatToolbar::sortChanged);
     connect(m_searchField, &QLineEdit::textChanged, this, &CheatToolbar::searching);

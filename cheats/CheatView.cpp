@@ -3,6 +3,7 @@
 #include "app/Actions.h"
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
+#include "app/Result.h"
 #include "cheats/Cheat_UI.h"
 #include "db/Database.h"
 #include "db/FullTableModel.h"
@@ -43,11 +44,15 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
                                      QKeySequence(Qt::Key_Delete));
     m_switchAction = Actions::create(this, "switchAction", ":/icons/switch", "Enable / Disable",
                                      QKeySequence(Qt::Key_Tab));
+    m_enableAllAction = Actions::create(this, "enableAllAction", ":/icons/on", "Enable all");
+    m_disableAllAction = Actions::create(this, "disableAllAction", ":/icons/off", "Disable all");
     connect(m_saveAction, &QAction::triggered, this, &CheatView::saveCheats);
     connect(m_addAction, &QAction::triggered, this, &CheatView::addCheat);
     connect(m_editAction, &QAction::triggered, this, &CheatView::editCheat);
     connect(m_deleteAction, &QAction::triggered, this, &CheatView::deleteCheat);
     connect(m_switchAction, &QAction::triggered, this, &CheatView::switchCheats);
+    connect(m_enableAllAction, &QAction::triggered, this, &CheatView::enableAll);
+    connect(m_disableAllAction, &QAction::triggered, this, &CheatView::disableAll);
 
     // A game with many cheats shows all of them, not just the first batch of rows.
     m_model = new FullTableModel(this, databaseConnection());
@@ -147,10 +152,7 @@ void CheatView::deleteCheat()
     if (Prompt::question(this, "Need Confirmation", "Do you really want to delete the cheat(s)",
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    const QList<std::uint32_t> ids = selectedIds();
-    for (std::uint32_t id : ids)
-        dbDeleteCheat(id);
-    refresh(m_sortMode);
+    reloadAfter(dbDeleteCheats(selectedIds()));
 }
 
 void CheatView::switchCheats()
@@ -158,10 +160,31 @@ void CheatView::switchCheats()
     if (!currentIndex().isValid())
         return;
     // Each cheat flips on its own: a mixed selection stays mixed, the other way round.
-    const QList<std::uint32_t> ids = selectedIds();
-    for (std::uint32_t id : ids)
-        dbToggleCheat(id);
+    reloadAfter(dbToggleCheats(selectedIds()));
+}
+
+void CheatView::enableAll()
+{
+    setAll(true);
+}
+
+void CheatView::disableAll()
+{
+    setAll(false);
+}
+
+void CheatView::setAll(bool enabled)
+{
+    reloadAfter(dbSetAllCheats(m_game.getCrc(), enabled));
+}
+
+void CheatView::reloadAfter(bool stored)
+{
+    // Read before the reload, which asks the database again.
+    const QString reason = stored ? QString() : dbLastError();
     refresh(m_sortMode);
+    if (!stored)
+        Prompt::warning(this, "Fail", Result::databaseFailure("changed", reason));
 }
 
 void CheatView::doubleClick(QModelIndex index)
@@ -195,5 +218,8 @@ void CheatView::addContextualMenu(QPoint point)
         m_menu->addAction(m_editAction);
     if (selected > 0)
         m_menu->addAction(m_deleteAction);
+    m_menu->addSeparator();
+    m_menu->addAction(m_enableAllAction);
+    m_menu->addAction(m_disableAllAction);
     m_menu->popup(viewport()->mapToGlobal(point));
 }

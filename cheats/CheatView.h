@@ -11,8 +11,9 @@ class QMenu;
 class QSqlTableModel;
 
 // The table of one game's cheats inside the cheat window. It carries out every action
-// on cheats: add, edit, enable/disable, delete, and "Save & Quit", which writes the
-// game's cheat file for PCSX2.
+// on cheats: add, edit, enable/disable, enable or disable all, delete, and "Save & Quit",
+// which writes the game's cheat file for PCSX2. A change the database refuses is told
+// in a warning; the list then shows what is stored.
 class CheatView : public QTableView
 {
     Q_OBJECT
@@ -35,6 +36,9 @@ public slots:
     void saveCheats();
     void switchCheats();
     void doubleClick(QModelIndex index);
+    // Every cheat of the game, whatever the search shows.
+    void enableAll();
+    void disableAll();
 
 private slots:
     void addContextualMenu(QPoint point);
@@ -42,6 +46,10 @@ private slots:
 private:
     QList<std::uint32_t> selectedIds() const;
     void sizeColumns();
+    void setAll(bool enabled);
+    // Reloads the list, then says why the database did not take the change if stored
+    // is false.
+    void reloadAfter(bool stored);
 
     QSqlTableModel* m_model;
     QMenu* m_menu;
@@ -50,6 +58,8 @@ private:
     QAction* m_editAction;
     QAction* m_deleteAction;
     QAction* m_switchAction;
+    QAction* m_enableAllAction;
+    QAction* m_disableAllAction;
     Game m_game;
     int m_sortMode = 0;
 };

@@ -26,6 +26,8 @@ CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
     connect(m_toolbar, &CheatToolbar::sortChanged, m_view, &CheatView::refresh);
     connect(m_toolbar, &CheatToolbar::searching, m_view, &CheatView::find);
     connect(m_toolbar, &CheatToolbar::saveCheatClicked, m_view, &CheatView::saveCheats);
+    connect(m_toolbar, &CheatToolbar::enableAllClicked, m_view, &CheatView::enableAll);
+    connect(m_toolbar, &CheatToolbar::disableAllClicked, m_view, &CheatView::disableAll);
     connect(m_view, &CheatView::done, this, &QWidget::hide);
     connect(m_view, &CheatView::writeToStatusbar, this, &CheatWindow::writeToStatusbar);
 

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 const char* const createGames = "CREATE TABLE IF NOT EXISTS `Games`(`name` varchar(128) NOT "
@@ -17,25 +18,68 @@ const char* const createCheats =
 // Not part of the table definitions: an index only speeds up the per-game lookups
 // (cheat lists, duplicate tests, the cheat file) and older files gain it on first open.
 const char* const createCheatsIndex = "CREATE INDEX IF NOT EXISTS `Cheats_crc` ON `Cheats`(`crc`)";
+// The duplicate test of imports and merges asks for a game's cheat with the very same
+// code text. With only the crc indexed each test reads all cheats of the game, so a
+// game of n cheats costs n * n; with the code text in the index it is one lookup. The
+// code text comes first so that this index serves that test alone: a game's cheats
+// read by crc keep coming through the crc index, in the order they were added, which
+// is the order of the cheat file.
+const char* const createCheatsLinesIndex =
+    "CREATE INDEX IF NOT EXISTS `Cheats_lines_crc` ON `Cheats`(`lines`,`crc`)";
 // The game list always reads the games sorted by name. This index holds both columns in
 // that order, so the list (filtered or not) is read straight from it without sorting,
 // which keeps start-up and every search keystroke cheap on a large library.
 const char* const createGamesIndex =
     "CREATE INDEX IF NOT EXISTS `Games_name` ON `Games`(`name`,`crc`)";
 
+// Only "x" exactly is enabled: empty, NULL or any other text becomes "x".
+const char* const toggleCheats =
+    "UPDATE `Cheats` SET state=CASE WHEN state='x' THEN '' ELSE 'x' END WHERE id IN (%1)";
+
+QString& lastError()
+{
+    static QString reason;
+    return reason;
+}
+
+// Keeps the first reason of an operation: what follows (a rollback) only echoes it.
+void fail(const QString& reason)
+{
+    if (lastError().isEmpty())
+        lastError() = reason.trimmed().isEmpty() ? QStringLiteral("unknown database error")
+                                                 : reason.trimmed();
+}
+
+// Every record operation starts here: it forgets the reason of the one before and
+// opens the connection.
+QSqlDatabase start()
+{
+    lastError().clear();
+    QSqlDatabase db = databaseConnection();
+    if (!db.isValid())
+        fail(QStringLiteral("the database is not set up"));
+    else if (!db.isOpen())
+        fail(db.lastError().text());
+    return db;
+}
+
 // Runs one statement with its values bound in order.
 bool run(QSqlQuery& query, const QString& statement, const QVariantList& values)
 {
-    if (!query.prepare(statement))
-        return false;
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    return query.exec();
+    bool ok = query.prepare(statement);
+    if (ok) {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok)
+        fail(query.lastError().text());
+    return ok;
 }
 
 bool countIsPositive(const QString& statement, const QVariantList& values)
 {
-    QSqlDatabase db = databaseConnection();
+    QSqlDatabase db = start();
     if (!db.isOpen())
         return false;
     QSqlQuery query(db);
@@ -46,13 +90,126 @@ bool countIsPositive(const QString& statement, const QVariantList& values)
 
 bool execute(const QString& statement, const QVariantList& values)
 {
-    QSqlDatabase db = databaseConnection();
+    QSqlDatabase db = start();
     if (!db.isOpen())
         return false;
     QSqlQuery query(db);
     return run(query, statement, values);
 }
 
+// Several statements that take effect all together or not at all. A savepoint rather
+// than BEGIN: it behaves alike whether or not the caller already holds a transaction
+// (outside one, releasing it commits). Undone unless committed.
+class Change
+{
+public:
+    explicit Change(const QSqlDatabase& db) : m_query(db)
+    {
+        m_open = m_query.exec(QStringLiteral("SAVEPOINT nkr_change"));
+        if (!m_open)
+            fail(m_query.lastError().text());
+    }
+    ~Change()
+    {
+        if (m_open)
+            undo();
+    }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+    bool isOpen() const { return m_open; }
+
+    bool commit()
+    {
+        if (!m_open)
+            return false;
+        if (m_query.exec(QStringLiteral("RELEASE nkr_change"))) {
+            m_open = false;
+            return true;
+        }
+        // A commit that failed (disk full, file locked) leaves the transaction open.
+        fail(m_query.lastError().text());
+        undo();
+        return false;
+    }
+
+private:
+    void undo()
+    {
+        m_open = false;
+        m_query.exec(QStringLiteral("ROLLBACK TO nkr_change"));
+        // Only a savepoint that began the transaction can fail to release (its commit
+        // failed again); then nothing of the caller's is lost by rolling back the whole.
+        if (!m_query.exec(QStringLiteral("RELEASE nkr_change")))
+            m_query.exec(QStringLiteral("ROLLBACK"));
+    }
+
+    QSqlQuery m_query;
+    bool m_open = false;
+};
+
+// At most this many values go into one IN list: older SQLite builds refuse statements
+// with more than 999 parameters.
+constexpr int chunkSize = 500;
+
+// Runs statement, which holds "%1" where a list of values goes (e.g. "... WHERE id IN
+// (%1)"), over values in chunks. Every chunk has the same size, the last one repeating
+// its last value (which an IN list takes once), so one prepared statement serves all.
+bool runInChunks(const QSqlDatabase& db, const QString& statement, const QVariantList& values)
+{
+    if (values.isEmpty())
+        return true;
+    const int size = qMin(values.size(), chunkSize);
+    QString marks = QStringLiteral("?,").repeated(size);
+    marks.chop(1);
+    QSqlQuery query(db);
+    if (!query.prepare(statement.arg(marks))) {
+        fail(query.lastError().text());
+        return false;
+    }
+    for (int from = 0; from < values.size(); from += size) {
+        for (int i = 0; i < size; ++i)
+            query.bindValue(i, values.at(qMin(from + i, values.size() - 1)));
+        if (!query.exec()) {
+            fail(query.lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each id once, in ascending order: a cheat listed twice must not flip back, and the
+// rows are then visited in the order they are stored.
+QVariantList idValues(QList<std::uint32_t> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    QVariantList values;
+    values.reserve(ids.size());
+    for (std::uint32_t id : ids)
+        values.append(QVariant(qulonglong(id)));
+    return values;
+}
+
+// Runs the statements over values as one change.
+bool changeInChunks(const QStringList& statements, const QVariantList& values)
+{
+    QSqlDatabase db = start();
+    if (!db.isOpen())
+        return false;
+    if (values.isEmpty())
+        return true;
+    Change change(db);
+    if (!change.isOpen())
+        return false;
+    for (const QString& statement : statements) {
+        if (!runInChunks(db, statement, values))
+            return false;
+    }
+    return change.commit();
+}
+
+using Statements::oneLine;
 using Statements::text;
 } // namespace
 
@@ -89,6 +246,7 @@ Result createDatabase()
     }
     // Only speed: a file that cannot take them (read-only) still works without them.
     query.exec(createCheatsIndex);
+    query.exec(createCheatsLinesIndex);
     query.exec(createGamesIndex);
     return Result::success(path);
 }
@@ -103,24 +261,36 @@ QSqlDatabase databaseConnection()
 
 bool dbInsertGame(const Game& game)
 {
-    return execute(Statements::insertGame, {text(game.getName()), text(game.getCrc())});
+    return execute(Statements::insertGame,
+                   {text(oneLine(game.getName(), Statements::nameWidth)), text(game.getCrc())});
 }
 
 bool dbUpdateGame(const QString& oldCrc, const Game& game)
 {
-    return execute("UPDATE `Games` SET name=? , crc=? WHERE crc=?",
-                   {text(game.getName()), text(game.getCrc()), text(oldCrc)});
+    QSqlDatabase db = start();
+    if (!db.isOpen())
+        return false;
+    Change change(db);
+    if (!change.isOpen())
+        return false;
+    QSqlQuery query(db);
+    // A crc that another game has fails here, on the key of Games.
+    if (!run(query, "UPDATE `Games` SET name=? , crc=? WHERE crc=?",
+             {text(oneLine(game.getName(), Statements::nameWidth)), text(game.getCrc()),
+              text(oldCrc)}))
+        return false;
+    // The cheats belong to the game by its crc: without this they would stay behind,
+    // out of sight, under a crc that no game has any more.
+    const bool moved = query.numRowsAffected() > 0 && text(game.getCrc()) != text(oldCrc);
+    if (moved &&
+        !run(query, "UPDATE `Cheats` SET crc=? WHERE crc=?", {text(game.getCrc()), text(oldCrc)}))
+        return false;
+    return change.commit();
 }
 
 bool dbDeleteGame(const QString& crc)
 {
-    QSqlDatabase db = databaseConnection();
-    if (!db.isOpen())
-        return false;
-    QSqlQuery query(db);
-    const bool games = run(query, "DELETE FROM `Games` WHERE crc=?", {text(crc)});
-    const bool cheats = run(query, "DELETE FROM `Cheats` WHERE crc=?", {text(crc)});
-    return games && cheats;
+    return dbDeleteGames({crc});
 }
 
 bool dbGameExists(const QString& crc)
@@ -135,15 +305,16 @@ bool dbCheatExists(const QString& crc, const QString& lines)
 
 bool dbInsertCheat(const Cheat& cheat)
 {
-    return execute(Statements::insertCheat, {text(cheat.getCrc()), text(cheat.getDesc()),
-                                             text(cheat.getLines()), text(cheat.getStateText())});
+    return execute(Statements::insertCheat,
+                   {text(cheat.getCrc()), text(oneLine(cheat.getDesc(), Statements::titleWidth)),
+                    text(cheat.getLines()), text(cheat.getStateText())});
 }
 
 bool dbUpdateCheat(std::uint32_t id, const Cheat& cheat)
 {
     return execute("UPDATE `Cheats` SET desc=? , lines=?, state=? WHERE id=?",
-                   {text(cheat.getDesc()), text(cheat.getLines()), text(cheat.getStateText()),
-                    QVariant(qulonglong(id))});
+                   {text(oneLine(cheat.getDesc(), Statements::titleWidth)), text(cheat.getLines()),
+                    text(cheat.getStateText()), QVariant(qulonglong(id))});
 }
 
 bool dbDeleteCheat(std::uint32_t id)
@@ -153,17 +324,39 @@ bool dbDeleteCheat(std::uint32_t id)
 
 bool dbToggleCheat(std::uint32_t id)
 {
-    QSqlDatabase db = databaseConnection();
-    if (!db.isOpen())
-        return false;
-    QSqlQuery query(db);
-    QString state;
-    if (run(query, "SELECT state FROM `Cheats` WHERE id=?", {QVariant(qulonglong(id))}) &&
-        query.next())
-        state = query.value(0).toString();
-    query.finish();
-    const QString update = state == QLatin1String("x")
-                               ? QStringLiteral("UPDATE `Cheats` SET state='' WHERE id=?")
-                               : QStringLiteral("UPDATE `Cheats` SET state='x' WHERE id=?");
-    return run(query, update, {QVariant(qulonglong(id))});
+    return execute(QString(toggleCheats).arg(QStringLiteral("?")), {QVariant(qulonglong(id))});
+}
+
+bool dbToggleCheats(const QList<std::uint32_t>& ids)
+{
+    return changeInChunks({toggleCheats}, idValues(ids));
+}
+
+bool dbDeleteCheats(const QList<std::uint32_t>& ids)
+{
+    return changeInChunks({"DELETE FROM `Cheats` WHERE id IN (%1)"}, idValues(ids));
+}
+
+bool dbDeleteGames(const QStringList& crcs)
+{
+    QVariantList values;
+    values.reserve(crcs.size());
+    for (const QString& crc : crcs)
+        values.append(text(crc));
+    return changeInChunks(
+        {"DELETE FROM `Games` WHERE crc IN (%1)", "DELETE FROM `Cheats` WHERE crc IN (%1)"},
+        values);
+}
+
+bool dbSetAllCheats(const QString& crc, bool enabled)
+{
+    const QString state = enabled ? QStringLiteral("x") : QString("");
+    // Rows already in that state are left alone: nothing to write for them.
+    return execute("UPDATE `Cheats` SET state=? WHERE crc=? AND state IS NOT ?",
+                   {state, text(crc), state});
+}
+
+QString dbLastError()
+{
+    return lastError();
 }

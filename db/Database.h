@@ -4,13 +4,18 @@
 #include "db/Cheat.h"
 #include "db/Game.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The SQLite file "database" in the application folder, reached through Qt's default
 // connection. The record operations return whether their statements ran; they never
-// show anything to the user.
+// show anything to the user: after a false result dbLastError() gives SQLite's reason.
+//
+// Every name and title stored is kept to one line and to the width its column declares
+// (see Statements::oneLine); code lines are stored exactly as given.
 
 // Creates the file and the two tables when missing and registers the default
 // connection. Called once at start-up (and by tests after switching folders). On failure
@@ -23,11 +28,30 @@ Result createDatabase();
 QSqlDatabase databaseConnection();
 
 bool dbInsertGame(const Game& game);
+// Renames the game and, when its crc changes, moves its cheats to the new crc, all or
+// nothing: a crc that another game has is refused and nothing changes.
 bool dbUpdateGame(const QString& oldCrc, const Game& game);
+// Removes the game and all its cheats, all or nothing.
 bool dbDeleteGame(const QString& crc);
 bool dbGameExists(const QString& crc);
 bool dbCheatExists(const QString& crc, const QString& lines);
 bool dbInsertCheat(const Cheat& cheat);
 bool dbUpdateCheat(std::uint32_t id, const Cheat& cheat);
 bool dbDeleteCheat(std::uint32_t id);
+// Stores "x" when the cheat's state is "x", else the empty text.
 bool dbToggleCheat(std::uint32_t id);
+
+// Set operations: each is one transaction (all or nothing) and costs about as much as
+// one statement over the same rows. An id or crc without a row is passed over.
+
+// Each cheat flips on its own: in a mixed set the enabled ones become disabled and the
+// disabled ones enabled. An id listed twice flips once.
+bool dbToggleCheats(const QList<std::uint32_t>& ids);
+bool dbDeleteCheats(const QList<std::uint32_t>& ids);
+// Removes the games and all their cheats.
+bool dbDeleteGames(const QStringList& crcs);
+// Enables (or disables) every cheat of the game.
+bool dbSetAllCheats(const QString& crc, bool enabled);
+
+// SQLite's reason for the failure of the last record operation; empty when it worked.
+QString dbLastError();

@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -17,53 +15,6 @@
 
 namespace {
 const char* const connectionName = "db2";
-
-// Hashes of the (crc, code text) pairs of the local cheats. A pair that is not in the
-// set is certainly not stored, so the exact lookup in the database is only needed for
-// the few cheats that may be duplicates; this keeps a merge of large libraries fast.
-class LocalCheats
-{
-public:
-    // Loading costs about as much as a few lookups per local cheat, so it is done only
-    // when many cheats are coming.
-    void load(QSqlDatabase local, int incoming)
-    {
-        QSqlQuery query(local);
-        query.setForwardOnly(true);
-        if (!query.exec("SELECT COUNT(*) FROM `Cheats`") || !query.next())
-            return;
-        if (qint64(incoming) * 8 < query.value(0).toLongLong())
-            return;
-        query.finish();
-        if (!query.exec("SELECT crc, lines FROM `Cheats`"))
-            return;
-        QSet<quint64> keys;
-        while (query.next())
-            keys.insert(key(query.value(0).toString(), query.value(1).toString()));
-        if (query.lastError().isValid())
-            return;
-        m_keys = keys;
-        m_loaded = true;
-    }
-    bool mayExist(const QString& crc, const QString& lines) const
-    {
-        return !m_loaded || m_keys.contains(key(crc, lines));
-    }
-    void add(const QString& crc, const QString& lines)
-    {
-        if (m_loaded)
-            m_keys.insert(key(crc, lines));
-    }
-
-private:
-    static quint64 key(const QString& crc, const QString& lines)
-    {
-        return (quint64(qHash(lines, qHash(crc, 0x2545F491u))) << 32) |
-               qHash(lines, qHash(crc, 0x9E3779B9u) ^ 0x5BD1E995u);
-    }
-    QSet<quint64> m_keys;
-    bool m_loaded = false;
-};
 
 bool hasColumns(const QSqlRecord& record, const QStringList& names)
 {
@@ -206,23 +157,22 @@ struct Merge
         });
     }
 
+    // The duplicate test is one lookup in the index of code text and crc, so each cheat
+    // costs the same however large its game or the local library, and nothing of the
+    // local library is held in memory. A cheat added here is found by the next test, so two
+    // identical cheats of the second file are added once.
     QString addCheats(int rows)
     {
-        LocalCheats local;
-        local.load(databaseConnection(), rows);
         const auto go = [this] { return next(); };
         return eachRow(read, "SELECT * FROM `Cheats`", rows, records, go, [&](int percent) {
             const QString crc = read.value(1).toString();
             const QString lines = read.value(3).toString();
-            if ((local.mayExist(crc, lines) && records.cheatExists(crc, lines)) ||
-                records.hasFailed())
+            if (records.cheatExists(crc, lines) || records.hasFailed())
                 return;
             const QString desc = read.value(2).toString();
             report("[2/2] - " + QString::number(percent) + "% - Adding cheat: " + desc);
-            if (records.insertCheat(Cheat(0, crc, desc, lines, false))) {
-                local.add(crc, lines);
+            if (records.insertCheat(Cheat(0, crc, desc, lines, false)))
                 ++result.cheats;
-            }
         });
     }
 };
@@ -294,6 +244,7 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
     }
     result.outcome = DatabaseMergeResult::Merged;
     result.ok = true;
+    result.cutTexts = records.cutTexts();
     return result;
 }
 } // namespace

@@ -20,6 +20,7 @@ struct DatabaseMergeResult : Result
     };
     Outcome outcome = Failed;
     QString backupPath; // the backup of the local database taken before adding
+    int cutTexts = 0;   // names and titles added cut to the width of their column
 };
 
 // Adds the games and cheats of a second cheat database to the local one. Only adds:

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 namespace {
+using Statements::oneLine;
 using Statements::text;
 
 const char* const savepointName = "nkr_part";
@@ -67,6 +68,7 @@ bool RecordWriter::begin()
         return false;
     }
     m_inTransaction = true;
+    m_cutAtBegin = m_cutTexts;
     return true;
 }
 
@@ -96,10 +98,12 @@ void RecordWriter::rollback()
     m_cheatsOfGame.finish();
     m_db.rollback();
     m_inTransaction = false;
+    m_cutTexts = m_cutAtBegin;
 }
 
 bool RecordWriter::savepoint()
 {
+    m_cutAtSavepoint = m_cutTexts;
     return m_ready && statement(QStringLiteral("SAVEPOINT ") + savepointName);
 }
 
@@ -117,6 +121,7 @@ void RecordWriter::rollbackToSavepoint()
     // Rolling back to a savepoint keeps it open; release it to close this part.
     query.exec(QStringLiteral("ROLLBACK TO ") + savepointName);
     query.exec(QStringLiteral("RELEASE ") + savepointName);
+    m_cutTexts = m_cutAtSavepoint;
 }
 
 bool RecordWriter::count(QSqlQuery& query)
@@ -150,9 +155,13 @@ bool RecordWriter::insertGame(const Game& game)
 {
     if (!m_ready)
         return false;
-    m_insertGame.bindValue(0, text(game.getName()));
+    bool cut = false;
+    m_insertGame.bindValue(0, text(oneLine(game.getName(), Statements::nameWidth, &cut)));
     m_insertGame.bindValue(1, text(game.getCrc()));
-    return run(m_insertGame);
+    if (!run(m_insertGame))
+        return false;
+    m_cutTexts += cut ? 1 : 0;
+    return true;
 }
 
 bool RecordWriter::cheatExists(const QString& crc, const QString& lines)
@@ -169,10 +178,14 @@ bool RecordWriter::insertCheat(const Cheat& cheat)
     if (!m_ready)
         return false;
     m_insertCheat.bindValue(0, text(cheat.getCrc()));
-    m_insertCheat.bindValue(1, text(cheat.getDesc()));
+    bool cut = false;
+    m_insertCheat.bindValue(1, text(oneLine(cheat.getDesc(), Statements::titleWidth, &cut)));
     m_insertCheat.bindValue(2, text(cheat.getLines()));
     m_insertCheat.bindValue(3, text(cheat.getStateText()));
-    return run(m_insertCheat);
+    if (!run(m_insertCheat))
+        return false;
+    m_cutTexts += cut ? 1 : 0;
+    return true;
 }
 
 QList<Cheat> RecordWriter::cheatsOfGame(const QString& crc)

@@ -14,7 +14,8 @@
 // thousand rows cost one write to disk instead of a thousand.
 //
 // The rows are matched and stored exactly like dbGameExists, dbInsertGame,
-// dbCheatExists and dbInsertCheat do.
+// dbCheatExists and dbInsertCheat do: names and titles kept to one line and cut to the
+// width of their columns, code lines exactly as given.
 class RecordWriter
 {
 public:
@@ -51,6 +52,11 @@ public:
     // without a lookup each.
     QList<Cheat> cheatsOfGame(const QString& crc);
 
+    // How many names and titles the inserts stored cut to the width of their column, so
+    // that an import or merge can tell the user. Parts undone by a rollback (to the
+    // savepoint, or of the whole transaction) are not counted.
+    int cutTexts() const { return m_cutTexts; }
+
 private:
     bool prepare(QSqlQuery& query, const QString& statement);
     bool count(QSqlQuery& query);
@@ -67,4 +73,7 @@ private:
     bool m_ready = false;
     bool m_inTransaction = false;
     QString m_error;
+    int m_cutTexts = 0;
+    int m_cutAtBegin = 0;
+    int m_cutAtSavepoint = 0;
 };

@@ -11,12 +11,38 @@ inline const char* const insertGame = "INSERT INTO `Games` VALUES(?,?)";
 inline const char* const cheatExists = "SELECT COUNT(*) AS n FROM `Cheats` WHERE crc=? AND lines=?";
 inline const char* const insertCheat = "INSERT INTO `Cheats` VALUES(null,?,?,?,?)";
 
+// The widths the tables declare for a game's name and a cheat's title. SQLite does not
+// enforce them; every name and title stored goes through oneLine() to keep to them.
+constexpr int nameWidth = 128;
+constexpr int titleWidth = 256;
+
 // A text bound as a value must never be NULL: the columns are NOT NULL and a null
 // QString would bind as NULL.
 inline QVariant text(const QString& value)
 {
     return value.isNull() ? QVariant(QString("")) : QVariant(value);
 }
+
+// A name or title as it is stored: a line break would break the one-line lists, the
+// window titles and the line-based cheat and exchange files, so each CR and LF becomes a
+// space; a text longer than width is cut to width (never between the two halves of a
+// character outside the Basic Multilingual Plane). *cut tells whether it was cut. The
+// cheat file writers pass no width: they keep what older files stored, on one line.
+inline QString oneLine(QString value, int width = -1, bool* cut = nullptr)
+{
+    value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const bool tooLong = width >= 0 && value.size() > width;
+    if (tooLong) {
+        int end = width;
+        if (value.at(end - 1).isHighSurrogate() && value.at(end).isLowSurrogate())
+            --end;
+        value.truncate(end);
+    }
+    if (cut)
+        *cut = tooLong;
+    return value;
+}
+
 // A table model's filter is raw SQL text and cannot take bound values: the one place
 // where a text goes into a statement as a literal, with its quotes doubled.
 inline QString quoted(QString value)

@@ -99,10 +99,3 @@ QString CodeLines::matchKey(const QString& code)
     }
     return lines.join(QLatin1Char('\n'));
 }
-
-QString CodeLines::oneLine(QString text)
-{
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}

@@ -40,9 +40,5 @@ public:
     static QString trimmed(const QString& text);
     static bool isSpace(QChar c);
 
-    // A title or game name as one line: CR and LF become spaces. The cheat files are
-    // line-based, so a line break in a title would start a line of its own there (in
-    // a .pnach file a live patch, in a .nkr file another game).
-    static QString oneLine(QString text);
     static bool isHexDigit(QChar c);
 };

@@ -3,6 +3,7 @@
 #include "db/Cheat.h"
 #include "db/Database.h"
 #include "db/RecordWriter.h"
+#include "db/Statements.h"
 #include "files/AtomicFile.h"
 #include "files/CodeLines.h"
 #include "files/CrcFileName.h"
@@ -30,11 +31,11 @@ Result writeWith(QSqlQuery& select, const QString& path, const Game& game)
     // A file with the game but without its cheats would pass for a complete one.
     if (!select.exec())
         return Result::failure(Result::databaseFailure("read", select.lastError()), path);
-    QString text = "Name: " + CodeLines::oneLine(game.getName()) + '\n' + "CRC: " + game.getCrc();
+    QString text = "Name: " + Statements::oneLine(game.getName()) + '\n' + "CRC: " + game.getCrc();
     int cheats = 0;
     while (select.next()) {
         ++cheats;
-        text += "\n\n" + CodeLines::oneLine(select.value(0).toString());
+        text += "\n\n" + Statements::oneLine(select.value(0).toString());
         const QStringList lines = CodeLines::split(select.value(1).toString());
         for (const QString& line : lines)
             text += '\n' + CodeLines::toNkr(line);

@@ -3,6 +3,7 @@
 #include "app/Constants.h"
 #include "app/Settings.h"
 #include "db/Database.h"
+#include "db/Statements.h"
 #include "files/AtomicFile.h"
 #include "files/CodeLines.h"
 #include "files/CrcFileName.h"
@@ -33,7 +34,7 @@ QString creditText()
 void writeBanner(QTextStream& out, const Game& game)
 {
     const QString stars = QString::fromLatin1(starsLine());
-    out << "gametitle= " << CodeLines::oneLine(game.getName()) << " [" << game.getCrc() << "]\n";
+    out << "gametitle= " << Statements::oneLine(game.getName()) << " [" << game.getCrc() << "]\n";
     out << stars << '\n';
     out << generatedLine << '\n';
     out << "comment=**" << QString(16, QLatin1Char(' ')) << WEBSITE_URL
@@ -77,7 +78,7 @@ Result writePnachFile(const Game& game)
         writeBanner(out, game);
         while (query.next()) {
             ++cheats;
-            out << "\n//" << CodeLines::oneLine(query.value(0).toString()) << '\n';
+            out << "\n//" << Statements::oneLine(query.value(0).toString()) << '\n';
             const QStringList lines = CodeLines::split(query.value(1).toString());
             for (const QString& line : lines)
                 out << CodeLines::toPnach(line) << '\n';

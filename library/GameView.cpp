@@ -185,14 +185,19 @@ void GameView::deleteGame()
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const QModelIndexList rows = selectionModel()->selectedRows(0);
+    QStringList crcs;
     for (const QModelIndex& row : rows) {
-        const QString crc = m_model->data(m_model->index(row.row(), 1)).toString();
         const QString name = m_model->data(m_model->index(row.row(), 0)).toString();
         emit writeToStatusbar("Deleting : " + name);
-        dbDeleteGame(crc);
+        crcs << m_model->data(m_model->index(row.row(), 1)).toString();
     }
+    // All the games and their cheats go together, or none of them does.
+    const bool deleted = dbDeleteGames(crcs);
+    const QString reason = deleted ? QString() : dbLastError();
     refresh();
     emit writeToStatusbar("_null");
+    if (!deleted)
+        Prompt::warning(this, "Fail", Result::databaseFailure("changed", reason));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "library/Game_UI.h"
 
 #include "app/Prompt.h"
+#include "app/Result.h"
 #include "db/Database.h"
 #include "files/CrcFileName.h"
 
@@ -81,7 +82,10 @@ void Game_UI::addGame()
     if (crc.isEmpty())
         return;
     const Game game(m_nameField->text(), crc);
-    finish(dbInsertGame(game), "Cannot add the game. Maybe another game exists with that crc..",
+    const bool stored = dbInsertGame(game);
+    finish(stored,
+           failure(stored, "Cannot add the game. Maybe another game exists with that crc..",
+                   game.getCrc(), false),
            "Game added", "The game has been added");
 }
 
@@ -91,9 +95,25 @@ void Game_UI::editGame()
     if (crc.isEmpty())
         return;
     const Game game(m_nameField->text(), crc);
-    finish(dbUpdateGame(m_oldCrc, game),
-           "Cannot edit the game. Maybe another game exists with the new crc..", "Game edited",
-           "The game has been edited");
+    const bool stored = dbUpdateGame(m_oldCrc, game);
+    finish(stored,
+           failure(stored, "Cannot edit the game. Maybe another game exists with the new crc..",
+                   game.getCrc(), game.getCrc() == m_oldCrc),
+           "Game edited", "The game has been edited");
+}
+
+QString Game_UI::failure(bool stored, const QString& duplicate, const QString& crc,
+                         bool ownCrc) const
+{
+    if (stored)
+        return QString();
+    // Read before the lookup below, which would forget it.
+    const QString reason = dbLastError();
+    // Another game holding the crc is what the text says; anything else (a read-only
+    // file, a full disk) is told with the database's own reason.
+    if (!ownCrc && dbGameExists(crc))
+        return duplicate;
+    return duplicate + "\n" + Result::databaseFailure("changed", reason);
 }
 
 void Game_UI::finish(bool stored, const QString& failure, const QString& title,

@@ -35,6 +35,9 @@ private:
     // The CRC as stored: upper case. Empty, after a warning, when PCSX2 could not load
     // cheats for it.
     QString checkedCrc();
+    // The text of a failed store (empty when stored): duplicate when another game holds
+    // crc (ownCrc: crc is the edited game's own), else duplicate and the database's reason.
+    QString failure(bool stored, const QString& duplicate, const QString& crc, bool ownCrc) const;
     // Says how the store went; on success reports done() and closes.
     void finish(bool stored, const QString& failure, const QString& title, const QString& success);
 

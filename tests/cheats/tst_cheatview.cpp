@@ -184,13 +184,14 @@ private slots:
         ShownView shownView;
         CheatView& view = *shownView.view;
         QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
-        QCOMPARE(menuEntries(view), (QStringList{"Save & Quit", "Add"}));
+        const QStringList all{"", "Enable all", "Disable all"}; // after a separator
+        QCOMPARE(menuEntries(view), QStringList({"Save & Quit", "Add"}) + all);
         clickRow(view, "a");
         QCOMPARE(menuEntries(view),
-                 (QStringList{"Save & Quit", "Enable / Disable", "Add", "Edit", "Delete"}));
+                 QStringList({"Save & Quit", "Enable / Disable", "Add", "Edit", "Delete"}) + all);
         clickRow(view, "b", Qt::ControlModifier);
         QCOMPARE(menuEntries(view),
-                 (QStringList{"Save & Quit", "Enable / Disable", "Add", "Delete"}));
+                 QStringList({"Save & Quit", "Enable / Disable", "Add", "Delete"}) + all);
     }
 
     void tabFlipsEachSelectedCheatOnItsOwn()
@@ -217,6 +218,69 @@ private slots:
         view.setCurrentIndex(QModelIndex());
         view.switchCheats();
         QCOMPARE(shown(view), (QStringList{"a:", "b:x", "c:", "d:x"}));
+    }
+
+    // Every cheat of the game, also those the search hides; the list keeps its search
+    // and its sort.
+    void enableAndDisableAll()
+    {
+        TestFolder folder;
+        insert("max a", false);
+        insert("max b", true);
+        insert("other", false);
+        insert("max c", false, "OTHERCRC");
+        CheatView view(nullptr, game);
+        view.refresh(2);
+        view.find("max");
+        PromptScript prompts;
+        view.findChild<QAction*>("enableAllAction")->trigger();
+        QCOMPARE(shown(view), (QStringList{"max a:x", "max b:x"}));
+        QCOMPARE(TestFolder::rows("SELECT desc, state FROM Cheats ORDER BY id"),
+                 (QStringList{"max a|x", "max b|x", "other|x", "max c|"}));
+        view.find("");
+        QCOMPARE(shown(view).size(), 3);
+        view.refresh(3);
+        QSqlQuery(databaseConnection()).exec("UPDATE Cheats SET state='x' WHERE crc='OTHERCRC'");
+        view.findChild<QAction*>("disableAllAction")->trigger();
+        QStringList rows = shown(view);
+        rows.sort();
+        QCOMPARE(rows, (QStringList{"max a:", "max b:", "other:"}));
+        QCOMPARE(TestFolder::count("SELECT COUNT(*) FROM Cheats WHERE state='x'"), 1);
+        QVERIFY(prompts.shown.isEmpty());
+    }
+
+    // A library that cannot be written: the user is told why, and the list shows what
+    // is stored.
+    void refusedChangesAreTold_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("enable / disable") << "switchAction";
+        QTest::newRow("delete") << "deleteAction";
+        QTest::newRow("enable all") << "enableAllAction";
+        QTest::newRow("disable all") << "disableAllAction";
+    }
+    void refusedChangesAreTold()
+    {
+        QFETCH(QString, action);
+        TestFolder folder;
+        insert("a", true);
+        insert("b", false);
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        view.setCurrentIndex(view.model()->index(0, 2));
+        view.selectAll();
+        QVERIFY(QSqlQuery(databaseConnection()).exec("PRAGMA query_only=ON"));
+        PromptScript prompts;
+        prompts.answer(QMessageBox::Yes); // the delete question
+        view.findChild<QAction*>(action)->trigger();
+        const Prompt::Request warning = prompts.last(Prompt::Warning);
+        QCOMPARE(prompts.count(Prompt::Warning), 1);
+        QCOMPARE(warning.parent, &view);
+        QCOMPARE(warning.title, QString("Fail"));
+        QVERIFY2(warning.text.startsWith("The cheat database could not be changed: attempt to "
+                                         "write a readonly database"),
+                 qPrintable(warning.text));
+        QCOMPARE(shown(view), (QStringList{"a:x", "b:"}));
     }
 
     void deleteAsksOnceForAllSelectedRows()

@@ -50,7 +50,8 @@ private slots:
         QStringList texts;
         for (QAction* action : toolbar->actions())
             texts << action->text();
-        QCOMPARE(texts.mid(0, 3), (QStringList{"Add a cheat", "Save & Quit", ""}));
+        QCOMPARE(texts.mid(0, 6),
+                 (QStringList{"Add a cheat", "Save & Quit", "", "Enable all", "Disable all", ""}));
         auto* sortBox = toolbar->findChild<QComboBox*>("sortBox");
         for (int i = 0; i < sortBox->count(); ++i)
             items << sortBox->itemText(i);
@@ -87,6 +88,38 @@ private slots:
         QCOMPARE(titles(view), QStringList{"Bet's"});
         search->clear();
         QCOMPARE(titles(view).size(), 3);
+    }
+
+    void enableAndDisableAllFromTheToolbar()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "on", "1", true)));
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "off", "2", false)));
+        CheatWindow window(nullptr, game);
+        const CheatView* view = window.findChild<CheatView*>("cheatView");
+        const auto states = [view] {
+            QStringList list;
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                list << view->model()->index(row, 4).data().toString();
+            return list;
+        };
+        const struct
+        {
+            const char* name;
+            const char* text;
+            const char* icon;
+            QStringList states;
+        } actions[] = {{"enableAllAction", "Enable all", ":/icons/on", {"x", "x"}},
+                       {"disableAllAction", "Disable all", ":/icons/off", {"", ""}}};
+        for (const auto& expected : actions) {
+            QAction* action = toolbarAction(window, expected.name);
+            QVERIFY(action);
+            QCOMPARE(action->text(), QString(expected.text));
+            QCOMPARE(action->icon().pixmap(16).toImage(),
+                     QIcon(expected.icon).pixmap(16).toImage());
+            action->trigger();
+            QCOMPARE(states(), expected.states);
+        }
     }
 
     void sizeIsStoredOnlyByARealClose_data()

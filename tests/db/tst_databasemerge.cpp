@@ -179,6 +179,23 @@ private slots:
         QVERIFY(!QSqlDatabase::contains("db2"));
     }
 
+    // Names and titles come in one line and no wider than their columns; the merge
+    // counts what it cut, so that the user can be told.
+    void cutsLongNamesAndTitlesAndCountsThem()
+    {
+        TestFolder folder;
+        const QString second = folder.path("/second.db");
+        QVERIFY(makeDatabase(
+            second, {Game("Two\r\nlines", "AAAAAAAA"), Game(QString(200, 'n'), "BBBBBBBB")},
+            {{"AAAAAAAA", QString(300, 't'), "1\r\n2", ""}, {"AAAAAAAA", "Line\nbreak", "3", ""}}));
+        const Run run = merge(second);
+        QCOMPARE(run.result.outcome, DatabaseMergeResult::Merged);
+        QCOMPARE(run.result.cutTexts, 2);
+        QCOMPARE(games(), (QStringList{"Two  lines|AAAAAAAA", QString(128, 'n') + "|BBBBBBBB"}));
+        QCOMPARE(cheats(), (QStringList{"AAAAAAAA|" + QString(256, 't') + "|1\r\n2|",
+                                        "AAAAAAAA|Line break|3|"}));
+    }
+
     void percentages_data()
     {
         QTest::addColumn<int>("known"); // how many of the first games are stored already

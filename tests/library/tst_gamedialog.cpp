@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
+#include <memory>
 
 namespace {
 QStringList games()
@@ -213,18 +214,19 @@ private slots:
         QCOMPARE(script.last(Prompt::Warning).text,
                  QString("Cannot edit the game. Maybe another game exists with the new crc.."));
         QCOMPARE(::games(), QStringList({"Okami|A1B2C3D4", "Devil May Cry 3|ADF1240C"}));
+        QCOMPARE(cheatCrcs(), QStringList{"ADF1240C"});
         QVERIFY(dialog.isVisible());
         QCOMPARE(form.name->text(), QString("Devil May Cry 3 SE"));
         QCOMPARE(done.count(), 0);
 
         // A new CRC after a failure still replaces the CRC the game had when opened; its
-        // cheats stay filed under that old CRC.
+        // cheats go with it.
         form.type("Devil May Cry 3 SE", "bbbb0001");
         form.confirm->click();
         QCOMPARE(script.last(Prompt::Information).title, QString("Game edited"));
         QCOMPARE(script.last(Prompt::Information).text, QString("The game has been edited"));
         QCOMPARE(::games(), QStringList({"Okami|A1B2C3D4", "Devil May Cry 3 SE|BBBB0001"}));
-        QCOMPARE(cheatCrcs(), QStringList{"ADF1240C"});
+        QCOMPARE(cheatCrcs(), QStringList{"BBBB0001"});
         QCOMPARE(done.count(), 1);
         QVERIFY(!dialog.isVisible());
 
@@ -234,6 +236,49 @@ private slots:
         Form(same).confirm->click();
         QCOMPARE(script.last(Prompt::Information).text, QString("The game has been edited"));
         QCOMPARE(::games(), QStringList({"Okami|A1B2C3D4", "Devil May Cry 3 SE|BBBB0001"}));
+    }
+
+    // A library that cannot be written: the usual text, then the database's reason; the
+    // dialog stays as typed.
+    void refusedStoreTellsTheReason_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("crc");
+        QTest::addColumn<QString>("text");
+        const QString add = "Cannot add the game. Maybe another game exists with that crc..";
+        const QString edit = "Cannot edit the game. Maybe another game exists with the new crc..";
+        const QString reason =
+            "\nThe cheat database could not be changed: attempt to write a readonly database";
+        QTest::newRow("add") << false << "bbbb0001" << add + reason;
+        QTest::newRow("add, crc taken") << false << "a1b2c3d4" << add;
+        QTest::newRow("edit, same crc") << true << "adf1240c" << edit + reason;
+        QTest::newRow("edit, new crc") << true << "bbbb0001" << edit + reason;
+        QTest::newRow("edit, crc taken") << true << "a1b2c3d4" << edit;
+    }
+    void refusedStoreTellsTheReason()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QString, crc);
+        QFETCH(QString, text);
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Devil May Cry 3", "ADF1240C")));
+        QVERIFY(dbInsertGame(Game("Okami", "A1B2C3D4")));
+        QVERIFY(QSqlQuery(databaseConnection()).exec("PRAGMA query_only=ON"));
+        PromptScript script;
+        std::unique_ptr<Game_UI> dialog(
+            editing ? new Game_UI(nullptr, Game("Devil May Cry 3", "ADF1240C"))
+                    : new Game_UI(nullptr));
+        Form form(*dialog);
+        dialog->show();
+        form.type("New name", crc);
+        form.confirm->click();
+        QCOMPARE(script.titles(), QStringList{"Fail"});
+        const QString shown = script.last(Prompt::Warning).text;
+        QCOMPARE(shown.left(text.size()), text);
+        QCOMPARE(shown.contains('\n'), text.contains('\n')); // no reason after a taken crc
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(form.crc->text(), crc);
+        QCOMPARE(::games(), QStringList({"Okami|A1B2C3D4", "Devil May Cry 3|ADF1240C"}));
     }
 
     void leavingStoresNothing_data()

@@ -277,6 +277,44 @@ private slots:
                  QString("Your PCSX2 Cheats folder is:      C:/PCSX2/cheats"));
     }
 
+    // All or nothing: a failure is told, and no game loses its cheats or its row.
+    void refusedDeleteIsToldAndChangesNothing_data()
+    {
+        QTest::addColumn<bool>("readOnly"); // else the cheats of the last game fail
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only library") << true << "attempt to write a readonly database";
+        QTest::newRow("fails partway") << false << "disk trouble";
+    }
+    void refusedDeleteIsToldAndChangesNothing()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
+        Library library(sample);
+        for (const char* crc : {"0A0A0A0A", "A1B2C3D4", "00000001"})
+            QVERIFY(dbInsertCheat(Cheat(0, crc, "Cheat", "20000000 00000001", true)));
+        QSqlQuery query(databaseConnection());
+        QVERIFY(query.exec(readOnly ? "PRAGMA query_only=ON"
+                                    : "CREATE TEMP TRIGGER boom BEFORE DELETE ON Cheats WHEN "
+                                      "OLD.crc='00000001' BEGIN SELECT RAISE(ABORT, 'disk "
+                                      "trouble'); END"));
+        library.select({0, 3, 5});
+        PromptScript script;
+        script.answer(QMessageBox::Yes);
+        QSignalSpy texts(library.view, &GameView::writeToStatusbar);
+        library.action("deleteAction")->trigger();
+        query.exec("DROP TRIGGER IF EXISTS boom");
+
+        QCOMPARE(script.titles(), (QStringList{"Need Confirmation", "Fail"}));
+        const Prompt::Request warning = script.last(Prompt::Warning);
+        QCOMPARE(warning.parent, library.view);
+        QVERIFY2(warning.text.startsWith("The cheat database could not be changed: " + reason),
+                 qPrintable(warning.text));
+        QCOMPARE(texts.count(), 4); // three "Deleting : " texts, then "_null"
+        QCOMPARE(library.names().size(), sample.size());
+        QCOMPARE(count("SELECT COUNT(*) FROM Games"), sample.size());
+        QCOMPARE(count("SELECT COUNT(*) FROM Cheats"), 3);
+    }
+
     void deleteChangesNothing_data()
     {
         QTest::addColumn<bool>("currentRow");
