@@ -1,5 +1,7 @@
 #include "files/PnachImport.h"
 
+#include "db/Statements.h"
+
 #include "files/CodeLines.h"
 #include "files/CrcFileName.h"
 #include "files/PnachReader.h"
@@ -19,7 +21,6 @@ PnachImportResult skipped(const QString& path, const QString& reason)
 {
     PnachImportResult result;
     result.path = path;
-    result.skipped = true;
     result.reason = reason;
     return result;
 }
@@ -45,15 +46,18 @@ PnachImport::Key PnachImport::keyOf(const QString& title, const QString& code)
 {
     // Titles read from files lose the white space around them, and a raw code may be
     // stored in lower case: neither makes a different cheat.
-    return Key(CodeLines::trimmed(title), CodeLines::matchKey(code));
+    // Compared as stored: one line, cut to the width of the column.
+    return Key(Statements::oneLine(CodeLines::trimmed(title), Statements::titleWidth),
+               CodeLines::matchKey(code));
 }
 
 PnachImportResult PnachImport::importFile(const QString& path)
 {
     PnachImportResult result;
     if (!m_records.isReady() || m_finished)
-        result = skipped(path, m_records.isReady() ? QStringLiteral("The import had already ended.")
-                                                   : m_records.error());
+        result = skipped(path, m_records.isReady()
+                                   ? QStringLiteral("The import had already ended.")
+                                   : Result::databaseFailure("opened", m_records.error()));
     else
         result = read(path);
     m_results.append(result);
@@ -78,12 +82,12 @@ PnachImportResult PnachImport::read(const QString& path)
         Game(content.gameTitle.isEmpty() ? info.completeBaseName() : content.gameTitle, crc);
 
     if (!m_records.savepoint()) {
-        result = skipped(path, m_records.error());
+        result = skipped(path, Result::databaseFailure("changed", m_records.error()));
         m_records.clearError();
         return result;
     }
     if (!m_records.gameExists(crc) && !m_records.hasFailed())
-        result.gameAdded = m_records.insertGame(result.game);
+        result.games = m_records.insertGame(result.game) ? 1 : 0;
     if (!m_keys.contains(crc) && !m_records.hasFailed()) {
         QSet<Key> keys;
         const QList<Cheat> stored = m_records.cheatsOfGame(crc);
@@ -100,7 +104,7 @@ PnachImportResult PnachImport::read(const QString& path)
             continue;
         if (m_records.insertCheat(Cheat(0, crc, cheat.title, cheat.code, false))) {
             keys.insert(key);
-            ++result.cheatsAdded;
+            ++result.cheats;
         }
     }
 
@@ -111,10 +115,11 @@ PnachImportResult PnachImport::read(const QString& path)
         const QString error = m_records.error();
         m_records.clearError();
         const Game game = result.game;
-        result = skipped(path, QStringLiteral("The cheat database could not be changed: ") + error);
+        result = skipped(path, Result::databaseFailure("changed", error));
         result.game = game;
         return result;
     }
+    result.ok = true;
     return result;
 }
 
@@ -144,13 +149,13 @@ bool PnachImport::finish()
     if (!m_transaction || m_records.commit())
         return true;
     for (PnachImportResult& result : m_results) {
-        if (result.skipped)
+        if (!result.ok)
             continue;
-        result.skipped = true;
+        result.ok = false;
         result.reason =
             QStringLiteral("The cheat database could not be saved: ") + m_records.error();
-        result.gameAdded = false;
-        result.cheatsAdded = 0;
+        result.games = 0;
+        result.cheats = 0;
     }
     return false;
 }
@@ -162,12 +167,12 @@ void PnachImport::cancel()
     m_finished = true;
     m_records.rollback();
     for (PnachImportResult& result : m_results) {
-        if (result.skipped)
+        if (!result.ok)
             continue;
-        result.skipped = true;
+        result.ok = false;
         result.reason = QStringLiteral("The import was cancelled.");
-        result.gameAdded = false;
-        result.cheatsAdded = 0;
+        result.games = 0;
+        result.cheats = 0;
     }
 }
 
@@ -175,7 +180,7 @@ QStringList PnachImport::skippedLines() const
 {
     QStringList lines;
     for (const PnachImportResult& result : m_results) {
-        if (result.skipped)
+        if (!result.ok)
             lines << result.path + ": " + result.reason;
     }
     return lines;
@@ -185,7 +190,7 @@ QStringList PnachImport::problemLines() const
 {
     QStringList lines;
     for (const PnachImportResult& result : m_results) {
-        if (result.skipped)
+        if (!result.ok)
             continue;
         for (const CodeProblem& problem : result.problems)
             lines << QString("%1, line %2: %3 (%4)")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Result.h"
 #include "db/Game.h"
 #include "db/RecordWriter.h"
 #include "files/CodeCheck.h"
@@ -12,15 +13,11 @@
 #include <QStringList>
 #include <functional>
 
-// What importing one .pnach file did.
-struct PnachImportResult
+// What importing one .pnach file did: ok is false when nothing was taken from the file
+// (reason says why); games is 1 when its game was added, cheats counts the cheats added.
+struct PnachImportResult : Result
 {
-    QString path;
-    bool skipped = false; // nothing was taken from the file
-    QString reason;       // why it was skipped
-    Game game;            // the name the file gives and the crc from the file's name
-    bool gameAdded = false;
-    int cheatsAdded = 0;
+    Game game;                   // the name the file gives and the crc from the file's name
     QList<CodeProblem> problems; // lines of the file that were left out, and why
 };
 

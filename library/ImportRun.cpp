@@ -80,11 +80,11 @@ void ImportRun::run(const ImportRequest& request)
     }
     import.finish();
     for (const PnachImportResult& result : import.results()) {
-        if (result.skipped)
+        if (!result.ok)
             continue;
         ++m_files;
-        m_games += result.gameAdded ? 1 : 0;
-        m_cheats += result.cheatsAdded;
+        m_games += result.games;
+        m_cheats += result.cheats;
     }
     m_skipped << import.skippedLines();
     m_leftOut << import.problemLines();

@@ -71,14 +71,14 @@ PnachSaveOutcome PnachSave::run(QWidget* parent, const Game& game, const QDateTi
             PnachImport import;
             const PnachImportResult read = import.importFile(target);
             import.finish();
-            if (read.skipped) {
+            if (!read.ok) {
                 Prompt::critical(parent, "Import failed",
                                  "The cheats of " + target + " could not be imported: " +
                                      read.reason + "\n\nNothing was saved; the file is unchanged.");
                 return outcome;
             }
             outcome.imported = true;
-            notes << "Imported " + SummaryText::amount(read.cheatsAdded, "cheat", "cheats") +
+            notes << "Imported " + SummaryText::amount(read.cheats, "cheat", "cheats") +
                          " from the old file. They were added disabled: enable them and save "
                          "again to have them in the file.";
             const QStringList leftOut = import.problemLines();

@@ -126,7 +126,7 @@ private slots:
                 QVERIFY(import.finish());
             } else {
                 PnachImport import;
-                accepted = !import.importFile(path).skipped;
+                accepted = import.importFile(path).ok;
                 QVERIFY(import.finish());
             }
             if (!accepted) {

@@ -216,7 +216,7 @@ private slots:
         PnachImport import;
         const PnachImportResult result = import.importFile(path);
         QVERIFY(import.finish());
-        QVERIFY2(!result.skipped, qPrintable(result.reason));
+        QVERIFY2(result.ok, qPrintable(result.reason));
         QCOMPARE(result.problems.size(), problems);
         QVERIFY(cheats().size() >= labels.size() - 1);
         QVERIFY(QSqlQuery(databaseConnection()).exec("UPDATE Cheats SET state='x'"));
@@ -268,7 +268,7 @@ private slots:
         const QList<PnachImportResult> results = importAll({out.path()});
         QCOMPARE(results.size(), 3);
         for (const PnachImportResult& result : results) {
-            QVERIFY2(!result.skipped, qPrintable(result.reason));
+            QVERIFY2(result.ok, qPrintable(result.reason));
             QVERIFY(result.problems.isEmpty());
         }
         QCOMPARE(games(), gameRows);
@@ -292,16 +292,16 @@ private slots:
 
         QList<PnachImportResult> results = importAll({written.path, collection, collection});
         QCOMPARE(results.size(), 2); // the same file named twice is read once
-        QCOMPARE(results[0].cheatsAdded, 0);
-        QVERIFY(!results[0].gameAdded);
-        QCOMPARE(results[1].cheatsAdded, 7);
+        QCOMPARE(results[0].cheats, 0);
+        QVERIFY(!(results[0].games == 1));
+        QCOMPARE(results[1].cheats, 7);
         const QStringList once = cheats();
 
         PnachImport import;
         import.importFile(collection);
-        QCOMPARE(import.importFile(collection).cheatsAdded, 0);
+        QCOMPARE(import.importFile(collection).cheats, 0);
         import.finish();
-        QCOMPARE(import.results()[0].cheatsAdded, 0);
+        QCOMPARE(import.results()[0].cheats, 0);
         QCOMPARE(cheats(), once);
         QCOMPARE(games(), QStringList{"Stored name|ADF1240C"});
     }
@@ -314,7 +314,7 @@ private slots:
         QVERIFY(TestFolder::writeFile(folder.path("/ADF1240C.pnach"),
                                       "[Money]\npatch=1,EE,20B31721,extended,00000001\n"
                                       "[Money2]\npatch=1,EE,20B31721,extended,24020002\n"));
-        QCOMPARE(importAll({folder.path("/ADF1240C.pnach")})[0].cheatsAdded, 2);
+        QCOMPARE(importAll({folder.path("/ADF1240C.pnach")})[0].cheats, 2);
     }
 
     void gameNameAndCrc_data()
@@ -338,7 +338,7 @@ private slots:
         TestFolder folder;
         QVERIFY(TestFolder::writeFile(folder.path("/") + fileName, content));
         const QList<PnachImportResult> results = importAll({folder.path("/") + fileName});
-        QVERIFY(results[0].gameAdded);
+        QVERIFY((results[0].games == 1));
         QCOMPARE(games(), QStringList{game});
         QCOMPARE(results[0].game.getName() + "|" + results[0].game.getCrc(), game);
     }
@@ -349,9 +349,9 @@ private slots:
         QVERIFY(dbInsertGame(Game("Mine", "ADF1240C")));
         const QList<PnachImportResult> results =
             importAll({fixturePath("pnach/SLUS-20946_ADF1240C.pnach")});
-        QVERIFY(!results[0].gameAdded);
+        QVERIFY(!(results[0].games == 1));
         QCOMPARE(games(), QStringList{"Mine|ADF1240C"});
-        QCOMPARE(results[0].cheatsAdded, 7);
+        QCOMPARE(results[0].cheats, 7);
     }
 
     void unusableFilesAreSkippedAndProblemsNamed()
@@ -399,15 +399,15 @@ private slots:
         PnachImport import;
         import.importFile(folder.path("/AAAAAAAA.pnach"));
         const PnachImportResult failed = import.importFile(folder.path("/BBBBBBBB.pnach"));
-        QVERIFY(failed.skipped);
+        QVERIFY(!failed.ok);
         QVERIFY(failed.reason.contains("disk trouble"));
-        QCOMPARE(failed.cheatsAdded, 0);
+        QCOMPARE(failed.cheats, 0);
         QCOMPARE(games(), QStringList{"AAAAAAAA|AAAAAAAA"});
 
         QVERIFY(QSqlQuery(databaseConnection()).exec("DROP TRIGGER boom"));
         const PnachImportResult again = import.importFile(folder.path("/BBBBBBBB.pnach"));
-        QVERIFY(!again.skipped);
-        QCOMPARE(again.cheatsAdded, 2);
+        QVERIFY(again.ok);
+        QCOMPARE(again.cheats, 2);
         QVERIFY(import.finish());
         QCOMPARE(cheats(),
                  (QStringList{"AAAAAAAA|T|20B31721 24020002|", "BBBBBBBB|fine|20B31721 24020002|",
