@@ -1,5 +1,6 @@
 #include "bench/BenchResults.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <algorithm>
 
@@ -53,6 +54,80 @@ double BenchResults::maximum(const QVector<double>& samples)
     return samples.isEmpty() ? -1 : *std::max_element(samples.begin(), samples.end());
 }
 
+namespace {
+void printColumns(QTextStream& out, const QStringList& headers, const QList<QStringList>& lines)
+{
+    QVector<int> widths(headers.size());
+    for (int c = 0; c < headers.size(); ++c) {
+        widths[c] = headers[c].size();
+        for (const QStringList& line : lines)
+            widths[c] = std::max(widths[c], int(line.value(c).size()));
+    }
+    auto print = [&](const QStringList& cells) {
+        QString text;
+        for (int c = 0; c < cells.size(); ++c) {
+            // Figures right-aligned, words left-aligned.
+            const bool number = !cells[c].isEmpty() && (cells[c][0].isDigit() || cells[c] == "-");
+            text +=
+                (number ? cells[c].rightJustified(widths[c]) : cells[c].leftJustified(widths[c]));
+            text += c + 1 < cells.size() ? QStringLiteral("  ") : QString();
+        }
+        out << text.trimmed() << '\n';
+    };
+    print(headers);
+    QStringList rule;
+    for (int width : widths)
+        rule << QString(width, QLatin1Char('-'));
+    print(rule);
+    for (const QStringList& line : lines)
+        print(line);
+}
+} // namespace
+
+void BenchResults::printSideBySide(QTextStream& out, const QStringList& labels,
+                                   const QList<QJsonObject>& results, bool growth)
+{
+    QStringList keys;
+    QHash<QString, QString> names;
+    QList<QHash<QString, QJsonObject>> byKey;
+    for (const QJsonObject& result : results) {
+        QHash<QString, QJsonObject> rows;
+        for (const QJsonValue& value : result.value("results").toArray()) {
+            const QJsonObject row = value.toObject();
+            const QString key = row.value("key").toString(row.value("operation").toString());
+            if (!keys.contains(key))
+                keys << key;
+            if (!names.contains(key))
+                names.insert(key, row.value("operation").toString());
+            rows.insert(key, row);
+        }
+        byKey << rows;
+    }
+    QStringList headers = {"Operation"};
+    for (int i = 0; i < labels.size(); ++i) {
+        headers << labels[i];
+        if (growth && i > 0)
+            headers << "x";
+    }
+    QList<QStringList> lines;
+    for (const QString& key : keys) {
+        QStringList line = {names.value(key)};
+        double previous = -1;
+        for (int i = 0; i < byKey.size(); ++i) {
+            const QJsonObject row = byKey[i].value(key);
+            const double value = row.isEmpty() ? -1 : row.value("median").toDouble(-1);
+            line << figure(value, row.value("unit").toString("ms"));
+            if (growth && i > 0)
+                line << (value > 0 && previous > 0 ? QString::number(value / previous, 'f', 1)
+                                                   : QString("-"));
+            previous = value;
+        }
+        lines << line;
+    }
+    printColumns(out, headers, lines);
+    out.flush();
+}
+
 void BenchResults::printTable(QTextStream& out) const
 {
     const QStringList headers = {"Operation", "Runs",  "Median", "Min",
@@ -70,30 +145,7 @@ void BenchResults::printTable(QTextStream& out) const
                              row.goal,
                              verdictText(row.verdict)};
     }
-    QVector<int> widths(headers.size());
-    for (int c = 0; c < headers.size(); ++c) {
-        widths[c] = headers[c].size();
-        for (const QStringList& line : lines)
-            widths[c] = std::max(widths[c], int(line[c].size()));
-    }
-    auto print = [&](const QStringList& cells) {
-        QString text;
-        for (int c = 0; c < cells.size(); ++c) {
-            // Numbers right-aligned, words left-aligned.
-            const bool number = c >= 1 && c <= 4;
-            text +=
-                (number ? cells[c].rightJustified(widths[c]) : cells[c].leftJustified(widths[c]));
-            text += c + 1 < cells.size() ? QStringLiteral("  ") : QString();
-        }
-        out << text.trimmed() << '\n';
-    };
-    print(headers);
-    QStringList rule;
-    for (int width : widths)
-        rule << QString(width, QLatin1Char('-'));
-    print(rule);
-    for (const QStringList& line : lines)
-        print(line);
+    printColumns(out, headers, lines);
     for (const Row& row : m_rows) {
         if (!row.note.isEmpty())
             out << "  " << row.operation << ": " << row.note << '\n';
@@ -108,9 +160,13 @@ QJsonObject BenchResults::toJson() const
         QJsonArray samples;
         for (double sample : row.samples)
             samples << sample;
-        QJsonObject object{{"operation", row.operation},  {"unit", row.unit},
-                           {"runs", row.samples.size()},  {"median", median(row.samples)},
-                           {"min", minimum(row.samples)}, {"max", maximum(row.samples)},
+        QJsonObject object{{"key", row.key},
+                           {"operation", row.operation},
+                           {"unit", row.unit},
+                           {"runs", row.samples.size()},
+                           {"median", median(row.samples)},
+                           {"min", minimum(row.samples)},
+                           {"max", maximum(row.samples)},
                            {"samples", samples}};
         if (row.ratio >= 0)
             object.insert("ratio", QJsonObject{{"name", row.ratioName}, {"value", row.ratio}});

@@ -16,6 +16,7 @@ public:
 
     struct Row
     {
+        QString key; // names the operation the same way in every run, for comparisons
         QString operation;
         QString unit = QStringLiteral("ms");
         QVector<double> samples;
@@ -33,6 +34,12 @@ public:
 
     void printTable(QTextStream& out) const;
     QJsonObject toJson() const;
+
+    // The medians of several result files (as toJson writes them) side by side, one
+    // column per file headed by its label, rows matched by key. With growth, each column
+    // after the first is followed by its factor to the column before.
+    static void printSideBySide(QTextStream& out, const QStringList& labels,
+                                const QList<QJsonObject>& results, bool growth);
 
     static double median(QVector<double> samples);
     static double minimum(const QVector<double>& samples);
