@@ -85,10 +85,11 @@ void printColumns(QTextStream& out, const QStringList& headers, const QList<QStr
 } // namespace
 
 void BenchResults::printSideBySide(QTextStream& out, const QStringList& labels,
-                                   const QList<QJsonObject>& results, bool growth)
+                                   const QList<QJsonObject>& results, Layout layout)
 {
     QStringList keys;
     QHash<QString, QString> names;
+    QHash<QString, QString> goals;
     QList<QHash<QString, QJsonObject>> byKey;
     for (const QJsonObject& result : results) {
         QHash<QString, QJsonObject> rows;
@@ -99,16 +100,21 @@ void BenchResults::printSideBySide(QTextStream& out, const QStringList& labels,
                 keys << key;
             if (!names.contains(key))
                 names.insert(key, row.value("operation").toString());
+            if (!goals.contains(key) && row.contains("goal"))
+                goals.insert(key, row.value("goal").toString());
             rows.insert(key, row);
         }
         byKey << rows;
     }
+    const bool growth = layout & Growth;
     QStringList headers = {"Operation"};
     for (int i = 0; i < labels.size(); ++i) {
         headers << labels[i];
         if (growth && i > 0)
             headers << "x";
     }
+    if (!growth)
+        headers << "Goal";
     QList<QStringList> lines;
     for (const QString& key : keys) {
         QStringList line = {names.value(key)};
@@ -116,15 +122,44 @@ void BenchResults::printSideBySide(QTextStream& out, const QStringList& labels,
         for (int i = 0; i < byKey.size(); ++i) {
             const QJsonObject row = byKey[i].value(key);
             const double value = row.isEmpty() ? -1 : row.value("median").toDouble(-1);
-            line << figure(value, row.value("unit").toString("ms"));
-            if (growth && i > 0)
-                line << (value > 0 && previous > 0 ? QString::number(value / previous, 'f', 1)
-                                                   : QString("-"));
-            previous = value;
+            QString cell = figure(value, row.value("unit").toString("ms"));
+            if (growth) {
+                if (i > 0)
+                    line << cell
+                         << (value > 0 && previous > 0 ? QString::number(value / previous, 'f', 1)
+                                                       : QString("-"));
+                else
+                    line << cell;
+                previous = value;
+                continue;
+            }
+            // The ratio a goal may be about, and whether the goal was missed there.
+            const QJsonObject ratio = row.value("ratio").toObject();
+            if (!ratio.isEmpty())
+                cell += QString(", %1 %2")
+                            .arg(ratio.value("value").toDouble(), 0, 'f', 2)
+                            .arg(ratio.value("name").toString());
+            if (row.contains("met") && !row.value("met").toBool())
+                cell += QStringLiteral(" (missed)");
+            line << cell;
         }
+        if (!growth)
+            line << goals.value(key);
         lines << line;
     }
-    printColumns(out, headers, lines);
+    if (layout & Markdown) {
+        out << "| " << headers.join(" | ") << " |\n|";
+        for (int c = 0; c < headers.size(); ++c)
+            out << (c == 0 ? "---|" : "--:|");
+        out << '\n';
+        for (QStringList line : lines) {
+            for (QString& cell : line)
+                cell.replace('|', "\\|");
+            out << "| " << line.join(" | ") << " |\n";
+        }
+    } else {
+        printColumns(out, headers, lines);
+    }
     out.flush();
 }
 

@@ -55,9 +55,9 @@ QJsonObject readJson(const QString& path)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-// nkr_bench --combine LABEL=results.json... [--growth]: the medians of earlier runs side
-// by side, written to standard output.
-int combine(const QStringList& arguments, bool growth)
+// nkr_bench --combine LABEL=results.json... [--growth] [--markdown]: the medians of
+// earlier runs side by side, written to standard output.
+int combine(const QStringList& arguments, BenchResults::Layout layout)
 {
     QStringList labels;
     QList<QJsonObject> results;
@@ -73,7 +73,7 @@ int combine(const QStringList& arguments, bool growth)
         results << result;
     }
     QTextStream out(stdout);
-    BenchResults::printSideBySide(out, labels, results, growth);
+    BenchResults::printSideBySide(out, labels, results, layout);
     return 0;
 }
 } // namespace
@@ -108,6 +108,7 @@ int main(int argc, char* argv[])
     parser.addOption({"combine", "Print the medians of earlier result files side by side: "
                                  "LABEL=results.json arguments."});
     parser.addOption({"growth", "With --combine: the factor from each column to the next."});
+    parser.addOption({"markdown", "With --combine: a Markdown table."});
     parser.addOption(
         {"probe", "Internal: start the program on this application folder and report.", "folder"});
     parser.addOption({"action", "Internal: what --probe does (search, import, merge).", "name"});
@@ -115,7 +116,10 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     if (parser.isSet("combine"))
-        return combine(parser.positionalArguments(), parser.isSet("growth"));
+        return combine(
+            parser.positionalArguments(),
+            (parser.isSet("growth") ? BenchResults::Growth : BenchResults::Plain) |
+                (parser.isSet("markdown") ? BenchResults::Markdown : BenchResults::Plain));
     if (parser.isSet("probe"))
         return LibraryBench::probe(parser.value("probe"), parser.value("action"),
                                    parser.value("argument"));
