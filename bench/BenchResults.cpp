@@ -13,6 +13,12 @@ QString figure(double value, const QString& unit)
     return QString::number(value, 'f', decimals) + ' ' + unit;
 }
 
+QString ratioText(double ratio, const QString& name)
+{
+    const int decimals = ratio < 10 ? 2 : ratio < 100 ? 1 : 0;
+    return QString::number(ratio, 'f', decimals) + ' ' + name;
+}
+
 QString verdictText(BenchResults::Verdict verdict)
 {
     switch (verdict) {
@@ -136,9 +142,8 @@ void BenchResults::printSideBySide(QTextStream& out, const QStringList& labels,
             // The ratio a goal may be about, and whether the goal was missed there.
             const QJsonObject ratio = row.value("ratio").toObject();
             if (!ratio.isEmpty())
-                cell += QString(", %1 %2")
-                            .arg(ratio.value("value").toDouble(), 0, 'f', 2)
-                            .arg(ratio.value("name").toString());
+                cell += ", " +
+                        ratioText(ratio.value("value").toDouble(), ratio.value("name").toString());
             if (row.contains("met") && !row.value("met").toBool())
                 cell += QStringLiteral(" (missed)");
             line << cell;
@@ -150,7 +155,7 @@ void BenchResults::printSideBySide(QTextStream& out, const QStringList& labels,
     if (layout & Markdown) {
         out << "| " << headers.join(" | ") << " |\n|";
         for (int c = 0; c < headers.size(); ++c)
-            out << (c == 0 ? "---|" : "--:|");
+            out << (c == 0 || headers[c] == QLatin1String("Goal") ? "---|" : "--:|");
         out << '\n';
         for (QStringList line : lines) {
             for (QString& cell : line)
@@ -169,8 +174,7 @@ void BenchResults::printTable(QTextStream& out) const
                                  "Max",       "Ratio", "Goal",   "Verdict"};
     QList<QStringList> lines;
     for (const Row& row : m_rows) {
-        const QString ratio =
-            row.ratio < 0 ? QString() : QString::number(row.ratio, 'f', 2) + ' ' + row.ratioName;
+        const QString ratio = row.ratio < 0 ? QString() : ratioText(row.ratio, row.ratioName);
         lines << QStringList{row.operation,
                              QString::number(row.samples.size()),
                              figure(median(row.samples), row.unit),

@@ -905,7 +905,8 @@ void LibraryBench::probeMemory(const QString& root, const QString& action, const
                                 "the operation")
                             .arg(BenchResults::median(atStartup), 0, 'f', 1)
                       : problem;
-    if (action == "search")
+    // Where the system does not tell, there is nothing to hold to the goal.
+    if (action == "search" && !problem.startsWith(QLatin1String("n/a")))
         setGoal(result, "< 150 MB", BenchResults::median(megabytes) < 150, !megabytes.isEmpty());
     m_results.add(result);
 }
