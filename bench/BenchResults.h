@@ -16,6 +16,7 @@ public:
 
     struct Row
     {
+        QString key; // names the operation the same way in every run, for comparisons
         QString operation;
         QString unit = QStringLiteral("ms");
         QVector<double> samples;
@@ -33,6 +34,15 @@ public:
 
     void printTable(QTextStream& out) const;
     QJsonObject toJson() const;
+
+    enum LayoutFlag { Plain = 0, Growth = 1, Markdown = 2 };
+    using Layout = int;
+    // The medians of several result files (as toJson writes them) side by side, one
+    // column per file headed by its label, rows matched by key, with their ratios, the
+    // goal and where it was missed. With Growth, each column after the first is followed
+    // by its factor to the column before instead; with Markdown, as a Markdown table.
+    static void printSideBySide(QTextStream& out, const QStringList& labels,
+                                const QList<QJsonObject>& results, Layout layout);
 
     static double median(QVector<double> samples);
     static double minimum(const QVector<double>& samples);

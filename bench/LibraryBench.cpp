@@ -4,28 +4,36 @@
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "bench/PeakMemory.h"
+#include "cheats/CheatView.h"
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
 #include "files/PnachWriter.h"
 #include "library/GameView.h"
 #include "library/MainWindow.h"
 #include "library/MenuBar.h"
+#include "support/PromptScript.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QTest>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 double elapsedMs(const QElapsedTimer& timer)
@@ -33,7 +41,7 @@ double elapsedMs(const QElapsedTimer& timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Notices the first paint of a widget.
+// Notices the paints of a widget.
 class PaintWatcher : public QObject
 {
 public:
@@ -78,17 +86,15 @@ bool copyFile(const QString& from, const QString& to)
     return QFile::copy(from, to);
 }
 
-int countRows(const QString& table)
+QString thousands(int number)
 {
-    QSqlQuery query(databaseConnection());
-    if (!query.exec("SELECT COUNT(*) FROM `" + table + "`") || !query.next())
-        return -1;
-    return query.value(0).toInt();
+    return QLocale(QLocale::English).toString(number);
 }
 
-BenchResults::Row row(const QString& operation, const QVector<double>& samples)
+BenchResults::Row row(const QString& key, const QString& operation, const QVector<double>& samples)
 {
     BenchResults::Row row;
+    row.key = key;
     row.operation = operation;
     row.samples = samples;
     return row;
@@ -99,7 +105,57 @@ void setGoal(BenchResults::Row& row, const QString& goal, bool met, bool checked
     row.goal = goal;
     row.verdict = met && checked ? BenchResults::Met : BenchResults::Missed;
 }
+
+QStringList nkrFiles(const QString& folder)
+{
+    const QDir dir(folder);
+    QStringList paths;
+    for (const QString& name : dir.entryList({"*.nkr"}, QDir::Files, QDir::Name))
+        paths << dir.absoluteFilePath(name);
+    return paths;
+}
+
+// The game list's import, as the user starts it, with the files chosen in its dialog.
+void importThroughList(GameView* view, const QStringList& paths)
+{
+    PromptScript prompt;
+    prompt.answer(paths);
+    view->importGame();
+}
+
+// The menu's database merge, confirmed, with the file chosen in its dialog.
+void mergeThroughMenu(MenuBar* menu, const QString& second)
+{
+    PromptScript prompt;
+    prompt.answer(QMessageBox::Yes).answer(second);
+    menu->importDatabase();
+}
 } // namespace
+
+const QList<LibraryBench::Operation>& LibraryBench::operations()
+{
+    static const QList<Operation> list = {
+        {"startup", "start-up, in this process and of the nkr program itself",
+         &LibraryBench::measureStartup},
+        {"keystroke", "each letter typed into the search field, through the repaint",
+         &LibraryBench::measureKeystroke},
+        {"cheatwindow", "opening the cheat window of the 2,000- and the 10,000-cheat game",
+         &LibraryBench::measureCheatWindow},
+        {"toggle", "select all + Tab in the cheat window of the 2,500-cheat game",
+         &LibraryBench::measureToggle},
+        {"pnach", "writing the .pnach file of the 2,000- and the 10,000-cheat game",
+         &LibraryBench::measurePnach},
+        {"export", "exporting 1,000 games", &LibraryBench::measureExport},
+        {"import", "importing the 1,000 .nkr files", &LibraryBench::measureImport},
+        {"import-big", "importing one .nkr file of 2,500 cheats", &LibraryBench::measureImportBig},
+        {"import-collection", "importing the 600-file .nkr collection",
+         &LibraryBench::measureImportCollection},
+        {"merge", "merging the second database", &LibraryBench::measureMerge},
+        {"memory", "peak resident memory at start-up, during the imports and the merge",
+         &LibraryBench::measurePeakMemory},
+    };
+    return list;
+}
 
 LibraryBench::LibraryBench(const Options& options, BenchResults& results)
     : m_options(options), m_results(results)
@@ -115,8 +171,13 @@ bool LibraryBench::prepare(QString* error)
     }
     m_manifest = QJsonDocument::fromJson(file.readAll()).object();
     const QJsonObject library = m_manifest.value("library").toObject();
-    m_bigGame =
-        Game(library.value("bigGameName").toString(), library.value("bigGameCrc").toString());
+    auto game = [&](const QString& prefix) {
+        return Game(library.value(prefix + "Name").toString(),
+                    library.value(prefix + "Crc").toString());
+    };
+    m_bigGame = game("bigGame");
+    m_toggleGame = game("toggleGame");
+    m_hugeGame = game("hugeGame");
     m_libraryGames = library.value("games").toInt();
     m_word = m_manifest.value("searchWord").toString();
 
@@ -143,6 +204,36 @@ bool LibraryBench::prepare(QString* error)
 QJsonObject LibraryBench::workload() const
 {
     return m_manifest;
+}
+
+QVector<double> LibraryBench::timeRuns(const std::function<void(int run)>& setup,
+                                       const std::function<void()>& action,
+                                       const std::function<void(bool counted)>& teardown)
+{
+    // A run of seconds gains nothing from a warm-up, and a slow operation is measured
+    // fewer times, so that a whole benchmark stays within minutes; the table shows how
+    // many runs a figure is made of.
+    const double slowRunMs = 5000;
+    const qint64 budgetMs = 60000;
+    QElapsedTimer spent;
+    spent.start();
+    QVector<double> times;
+    for (int run = 0; run <= m_options.runs; ++run) {
+        if (setup)
+            setup(run);
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        const double ms = elapsedMs(timer);
+        const bool counted = run > 0 || ms > slowRunMs;
+        if (counted)
+            times << ms;
+        if (teardown)
+            teardown(counted);
+        if (!times.isEmpty() && spent.elapsed() > budgetMs)
+            break;
+    }
+    return times;
 }
 
 QString LibraryBench::copyLibrary(const QString& source, const QString& name)
@@ -173,6 +264,79 @@ MainWindow* LibraryBench::start(const QString& root)
     return window;
 }
 
+void LibraryBench::paintNow(QAbstractScrollArea* view)
+{
+    // The posted layout and update requests are what the event loop handles next: they
+    // paint every changed widget of the window and hand the result to the platform.
+    // Should the platform ask for paints in its own time instead, the list is painted
+    // here directly.
+    PaintWatcher watcher(view->viewport());
+    QCoreApplication::sendPostedEvents();
+    if (!watcher.painted)
+        view->viewport()->repaint();
+}
+
+int LibraryBench::count(const QString& select, const QString& crc)
+{
+    QSqlQuery query(databaseConnection());
+    query.prepare(select);
+    if (!crc.isEmpty())
+        query.addBindValue(crc);
+    if (!query.exec() || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+double LibraryBench::launchProgram(const QString& folder, bool* prompted, QString* problem)
+{
+    // The program says when it paints through Qt's own painting log; each line carries
+    // the time on the clock QElapsedTimer reads, which all processes share.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_LOGGING_RULES", "qt.widgets.painting=true");
+    environment.insert("QT_MESSAGE_PATTERN", "%{time boot} %{message}");
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setReadChannel(QProcess::StandardError);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    const QString program = folder + '/' + QFileInfo(m_options.program).fileName();
+
+    *prompted = false;
+    double result = -1;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 launched = clock.msecsSinceReference();
+    process.start(program, QStringList());
+    static const QRegularExpression flush(
+        QStringLiteral("^\\s*(\\d+)\\.(\\d{3}) Flushing QRegion.* of (\\w+)\\(.*$"));
+    QByteArray pending;
+    while (result < 0 && !*prompted && process.waitForReadyRead(30000)) {
+        pending += process.readAllStandardError();
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end));
+            pending.remove(0, end + 1);
+            const QRegularExpressionMatch match = flush.match(line);
+            if (!match.hasMatch())
+                continue;
+            if (match.captured(3) != QLatin1String("MainWindow") ||
+                !line.contains(QLatin1String("\"mainWindow\""))) {
+                *prompted = true; // another window was painted first
+                break;
+            }
+            // "%{time boot}" prints whole milliseconds, cut to 32 bits.
+            const quint32 painted =
+                quint32(match.captured(1).toULongLong() * 1000 + match.captured(2).toUInt());
+            result = double(quint32(painted - quint32(launched)));
+            break;
+        }
+    }
+    if (result < 0 && !*prompted)
+        *problem = "no painting of the main window seen: " + process.errorString();
+    process.kill();
+    process.waitForFinished(10000);
+    return result;
+}
+
 void LibraryBench::measureStartup()
 {
     const QString empty = copyLibrary(m_options.libraries + "/empty", "startup-empty");
@@ -195,45 +359,65 @@ void LibraryBench::measureStartup()
             dispose(window);
         }
     }
-    BenchResults::Row emptyRow = row("start-up, empty library", emptyTimes);
-    emptyRow.note = QString("list rows shown: %1").arg(emptyRows);
+    BenchResults::Row emptyRow = row("startup-empty", "start-up, empty library", emptyTimes);
+    emptyRow.note = QString("in this process, for information; list rows shown: %1").arg(emptyRows);
     m_results.add(emptyRow);
-    BenchResults::Row bigRow = row("start-up, big library", bigTimes);
+    BenchResults::Row bigRow = row("startup-big", "start-up, big library", bigTimes);
     bigRow.ratioName = "x empty";
     bigRow.ratio = BenchResults::median(bigTimes) / BenchResults::median(emptyTimes);
-    bigRow.note = QString("list rows shown: %1 of %2").arg(bigRows).arg(m_libraryGames);
-    setGoal(bigRow, "ratio <= 1.5", bigRow.ratio <= 1.5, bigRows == m_libraryGames);
+    bigRow.note = QString("in this process, for information; list rows shown: %1 of %2")
+                      .arg(bigRows)
+                      .arg(m_libraryGames);
     m_results.add(bigRow);
 
-    // For comparison, what the user waits for: a new process, from its launch up to the
-    // main window painted with the list (libraries, plug-ins and fonts loaded cold).
+    // What the user waits for: the program itself, from its launch up to its main
+    // window painted with the list (libraries, plug-ins and fonts loaded cold), each in
+    // an application folder of its own holding a copy of the program file, since the
+    // program keeps its data next to itself.
     QVector<double> emptyCold;
     QVector<double> bigCold;
-    bool shown = true;
-    for (int run = 0; run <= m_options.runs; ++run) {
+    QString problem;
+    int prompts = 0;
+    const QString programName = QFileInfo(m_options.program).fileName();
+    for (const QString& root : {empty, big}) {
+        if (!copyFile(m_options.program, root + '/' + programName))
+            problem = "cannot copy " + m_options.program;
+    }
+    AppPaths::setRootForTesting(QString());
+    for (int run = 0; problem.isEmpty() && run <= m_options.runs; ++run) {
         for (const QString& root : {empty, big}) {
-            QProcess process;
-            QElapsedTimer timer;
-            timer.start();
-            process.start(m_options.self, {"--probe", root});
-            QByteArray output;
-            while (!output.contains("shown") && process.waitForReadyRead(30000))
-                output += process.readAllStandardOutput();
-            const double ms = elapsedMs(timer);
-            process.waitForFinished(30000);
-            shown = shown && output.contains("shown");
+            bool prompted = false;
+            double ms = launchProgram(root, &prompted, &problem);
+            // The support prompt comes up at random on one start in five, decided by the
+            // second the program starts in; such a start is repeated in the next second.
+            for (int again = 0; prompted && again < 10; ++again) {
+                ++prompts;
+                const qint64 second = QDateTime::currentSecsSinceEpoch();
+                while (QDateTime::currentSecsSinceEpoch() == second)
+                    QThread::msleep(20);
+                ms = launchProgram(root, &prompted, &problem);
+            }
+            if (ms < 0)
+                break;
             if (run > 0)
                 (root == empty ? emptyCold : bigCold) << ms;
         }
     }
-    BenchResults::Row coldEmpty = row("start-up, new process, empty library", emptyCold);
-    coldEmpty.note = "from launching the program to the window painted (no goal: for comparison)";
+    const QString how = "from launching " + programName +
+                        " to the first painting of its main window (Qt's painting log)";
+    BenchResults::Row coldEmpty =
+        row("program-startup-empty", "start-up of the program, empty library", emptyCold);
+    coldEmpty.note = how;
     m_results.add(coldEmpty);
-    BenchResults::Row coldBig = row("start-up, new process, big library", bigCold);
+    BenchResults::Row coldBig =
+        row("program-startup-big", "start-up of the program, big library", bigCold);
     coldBig.ratioName = "x empty";
     coldBig.ratio = BenchResults::median(bigCold) / BenchResults::median(emptyCold);
-    if (!shown)
-        coldBig.note = "the program did not report its window shown";
+    coldBig.note = how + QString("; %1 start(s) repeated after the support prompt").arg(prompts);
+    if (!problem.isEmpty())
+        coldBig.note = "not measured: " + problem;
+    setGoal(coldBig, "ratio <= 1.3", coldBig.ratio <= 1.3 && coldBig.ratio > 0,
+            problem.isEmpty() && !bigCold.isEmpty());
     m_results.add(coldBig);
 }
 
@@ -243,7 +427,7 @@ void LibraryBench::measureKeystroke()
     GameView* view = window->findChild<GameView*>();
     QLineEdit* field = window->findChild<QLineEdit*>("searchField");
     if (!view || !field) {
-        BenchResults::Row missing = row("keystroke in the search field", {});
+        BenchResults::Row missing = row("keystroke", "keystroke in the search field", {});
         missing.note = "not measured: no game list or search field";
         m_results.add(missing);
         dispose(window);
@@ -251,15 +435,19 @@ void LibraryBench::measureKeystroke()
     }
     QVector<double> keystrokes;
     QVector<double> selects;
+    QVector<QVector<double>> perLetter(m_word.size());
+    QVector<QVector<double>> selectsPerLetter(m_word.size());
+    QStringList rowsPerLetter;
     bool sameRows = true;
-    QStringList counts;
     for (int run = 0; run <= m_options.runs; ++run) {
         field->clear();
-        QCoreApplication::processEvents();
-        for (const QChar& letter : m_word) {
+        paintNow(view);
+        for (int letter = 0; letter < m_word.size(); ++letter) {
+            // The letter typed, up to the window painted with the new list.
             QElapsedTimer timer;
             timer.start();
-            QTest::keyClick(field, letter.toLatin1());
+            QTest::keyClick(field, m_word[letter].toLatin1());
+            paintNow(view);
             const double keystroke = elapsedMs(timer);
 
             // The same statement the list just ran, alone: executed and stepped to its
@@ -279,169 +467,285 @@ void LibraryBench::measureKeystroke()
             const double select = elapsedMs(timer);
             query.finish();
             sameRows = sameRows && rows == view->gameModel()->rowCount();
-            if (run == 0)
-                counts << QString("\"%1\" %2").arg(field->text()).arg(rows);
-            else {
+            if (run == 0) {
+                rowsPerLetter << QString("\"%1\" %2").arg(field->text()).arg(rows);
+            } else {
                 keystrokes << keystroke;
                 selects << select;
+                perLetter[letter] << keystroke;
+                selectsPerLetter[letter] << select;
             }
-            // Let the list repaint between keystrokes, as it does while the user types.
-            QCoreApplication::processEvents();
         }
     }
     field->clear();
     dispose(window);
 
-    BenchResults::Row selectRow = row("filtered select alone", selects);
-    selectRow.note = "the list's own statement per typed prefix; rows: " + counts.join(", ");
+    BenchResults::Row selectRow = row("select", "filtered select alone", selects);
+    selectRow.note = "the list's own statement per typed prefix; rows: " + rowsPerLetter.join(", ");
     m_results.add(selectRow);
-    BenchResults::Row keyRow = row("keystroke in the search field", keystrokes);
+    BenchResults::Row keyRow = row("keystroke", "keystroke in the search field", keystrokes);
     keyRow.ratioName = "x select";
     keyRow.ratio = BenchResults::median(keystrokes) / BenchResults::median(selects);
-    keyRow.note = QString("typing \"%1\" letter by letter; list rows %2 the select's")
+    keyRow.note = QString("typing \"%1\" letter by letter, each up to the list painted; list "
+                          "rows %2 the select's")
                       .arg(m_word, sameRows ? "equal" : "DIFFER from");
     setGoal(keyRow, "median <= 10 ms, ratio <= 5",
             BenchResults::median(keystrokes) <= 10 && keyRow.ratio <= 5, sameRows);
     m_results.add(keyRow);
+
+    int slowest = 0;
+    for (int letter = 1; letter < perLetter.size(); ++letter) {
+        if (BenchResults::median(perLetter[letter]) > BenchResults::median(perLetter[slowest]))
+            slowest = letter;
+    }
+    BenchResults::Row slowRow =
+        row("keystroke-slowest", "keystroke, slowest letter", perLetter.value(slowest));
+    slowRow.ratioName = "x select";
+    slowRow.ratio = BenchResults::median(perLetter.value(slowest)) /
+                    BenchResults::median(selectsPerLetter.value(slowest));
+    slowRow.note = "the letter with the highest median: " + rowsPerLetter.value(slowest) + " rows";
+    m_results.add(slowRow);
+}
+
+void LibraryBench::openCheatWindow(const Game& game, int expectedRows, const QString& key,
+                                   const QString& operation, double goalMs)
+{
+    MainWindow* window = start(copyLibrary(m_options.libraries + "/library", "cheatwindow"));
+    GameView* view = window->findChild<GameView*>();
+    CheatWindow* cheats = nullptr;
+    int rows = -1;
+    const QVector<double> times = timeRuns(
+        {},
+        [&] {
+            cheats = new CheatWindow(view, game);
+            QTableView* list = cheats->findChild<QTableView*>();
+            PaintWatcher watcher(list ? list->viewport() : cheats);
+            cheats->show();
+            rows =
+                waitFor(watcher.painted) && list && list->model() ? list->model()->rowCount() : -1;
+        },
+        [&](bool) { dispose(cheats); });
+    dispose(window);
+    BenchResults::Row result = row(key, "open the cheat window, " + operation, times);
+    result.note = QString("up to its list painted; cheat rows shown: %1 of %2")
+                      .arg(thousands(rows), thousands(expectedRows));
+    setGoal(result, QString("< %1 ms").arg(goalMs), BenchResults::median(times) < goalMs,
+            rows == expectedRows);
+    m_results.add(result);
 }
 
 void LibraryBench::measureCheatWindow()
 {
-    MainWindow* window = start(copyLibrary(m_options.libraries + "/library", "cheatwindow"));
+    const QJsonObject library = m_manifest.value("library").toObject();
+    openCheatWindow(m_bigGame, library.value("bigGameCheats").toInt(), "cheatwindow", "big game",
+                    100);
+    const int huge = library.value("hugeGameCheats").toInt();
+    openCheatWindow(m_hugeGame, huge, "cheatwindow-huge", thousands(huge) + "-cheat game", 100);
+}
+
+void LibraryBench::measureToggle()
+{
+    const QJsonObject library = m_manifest.value("library").toObject();
+    const int total = library.value("toggleGameCheats").toInt();
+    const int enabled = library.value("toggleGameEnabled").toInt();
+    MainWindow* window = start(copyLibrary(m_options.libraries + "/library", "toggle"));
     GameView* view = window->findChild<GameView*>();
-    QVector<double> times;
-    int rows = -1;
-    for (int run = 0; run <= m_options.runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        CheatWindow* cheats = new CheatWindow(view, m_bigGame);
-        QTableView* list = cheats->findChild<QTableView*>();
-        bool painted = false;
-        {
-            PaintWatcher watcher(list ? list->viewport() : cheats);
-            cheats->show();
-            painted = waitFor(watcher.painted);
-        }
-        const double ms = elapsedMs(timer);
-        rows = painted && list && list->model() ? list->model()->rowCount() : -1;
-        if (run > 0)
-            times << ms;
-        dispose(cheats);
+    CheatWindow* cheats = new CheatWindow(view, m_toggleGame);
+    CheatView* list = cheats->findChild<CheatView*>();
+    {
+        PaintWatcher watcher(list->viewport());
+        cheats->show();
+        waitFor(watcher.painted);
     }
+    // Its keys reach the list only while the window is the active one.
+    cheats->activateWindow();
+    if (!QTest::qWaitForWindowActive(cheats))
+        QTextStream(stderr) << "the cheat window did not become active\n";
+    const QString enabledRows = "SELECT COUNT(*) FROM `Cheats` WHERE crc=? AND state='x'";
+    QVector<double> updates;
+    bool flipped = true;
+    bool restored = true;
+    int selected = 0;
+    const QVector<double> times = timeRuns(
+        [&](int) {
+            // The user clicks the first cheat, selects every cheat (Ctrl+A) and presses Tab.
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(0, 2));
+            QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+            paintNow(list);
+            selected = list->selectionModel()->selectedRows().size();
+        },
+        [&] {
+            QTest::keyClick(list, Qt::Key_Tab);
+            paintNow(list);
+        },
+        [&](bool counted) {
+            flipped = flipped && count(enabledRows, m_toggleGame.getCrc()) == total - enabled;
+            // The same change alone, one statement, which also turns every cheat back.
+            QElapsedTimer timer;
+            timer.start();
+            QSqlQuery update(databaseConnection());
+            update.prepare("UPDATE `Cheats` SET state = CASE WHEN state='x' THEN '' ELSE 'x' END "
+                           "WHERE crc=?");
+            update.addBindValue(m_toggleGame.getCrc());
+            const bool ok = update.exec();
+            const double ms = elapsedMs(timer);
+            if (counted)
+                updates << ms;
+            restored = restored && ok && count(enabledRows, m_toggleGame.getCrc()) == enabled;
+            list->refresh(0);
+        });
+    dispose(cheats);
     dispose(window);
-    const int expected = m_manifest.value("library").toObject().value("bigGameCheats").toInt();
-    BenchResults::Row result = row("open the cheat window, big game", times);
-    result.note = QString("cheat rows shown: %1 of %2").arg(rows).arg(expected);
-    setGoal(result, "< 100 ms", BenchResults::median(times) < 100, rows == expected);
+
+    BenchResults::Row updateRow = row("toggle-update", "toggle, one UPDATE alone", updates);
+    updateRow.note = restored ? "the same change as one statement on the same database"
+                              : "the statement FAILED or changed other rows";
+    m_results.add(updateRow);
+    BenchResults::Row result =
+        row("toggle", QString("toggle all %1 cheats of a game").arg(thousands(total)), times);
+    result.ratioName = "x UPDATE";
+    result.ratio = BenchResults::median(times) / BenchResults::median(updates);
+    result.note = QString("select all, Tab, up to the list painted; %1 of %2 selected, enabled "
+                          "%3 -> %4 %5")
+                      .arg(thousands(selected), thousands(total), thousands(enabled),
+                           thousands(total - enabled), flipped ? "(as expected)" : "(WRONG)");
+    setGoal(result, "< 100 ms, ratio < 5", BenchResults::median(times) < 100 && result.ratio < 5,
+            flipped && selected == total);
     m_results.add(result);
 }
 
-void LibraryBench::measurePnach()
+void LibraryBench::writePnach(const Game& game, int expectedCheats, const QString& key,
+                              const QString& operation, double goalMs)
 {
     copyLibrary(m_options.libraries + "/library", "pnach");
     createDatabase();
-    QVector<double> times;
     Result written;
-    for (int run = 0; run <= m_options.runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        written = writePnachFile(m_bigGame);
-        if (run > 0)
-            times << elapsedMs(timer);
-    }
+    const QVector<double> times = timeRuns({}, [&] { written = writePnachFile(game); });
     int sections = 0;
     QFile file(written.path);
     if (written.ok && file.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : file.readAll().split('\n'))
             sections += line.startsWith("//") ? 1 : 0;
     }
-    const int expected = m_manifest.value("library").toObject().value("bigGameCheats").toInt();
-    BenchResults::Row result = row("write the .pnach file, big game", times);
+    BenchResults::Row result = row(key, "write the .pnach file, " + operation, times);
     result.note = QString("cheats written: %1 of %2%3")
-                      .arg(sections)
-                      .arg(expected)
-                      .arg(written.ok ? QString() : " (" + written.reason + ")");
-    setGoal(result, "< 100 ms", BenchResults::median(times) < 100, sections == expected);
+                      .arg(thousands(sections), thousands(expectedCheats),
+                           written.ok ? QString() : " (" + written.reason + ")");
+    setGoal(result, QString("< %1 ms").arg(goalMs), BenchResults::median(times) < goalMs,
+            sections == expectedCheats);
     m_results.add(result);
+}
+
+void LibraryBench::measurePnach()
+{
+    const QJsonObject library = m_manifest.value("library").toObject();
+    writePnach(m_bigGame, library.value("bigGameCheats").toInt(), "pnach", "big game", 100);
+    const int huge = library.value("hugeGameCheats").toInt();
+    writePnach(m_hugeGame, huge, "pnach-huge", thousands(huge) + "-cheat game", 50);
 }
 
 void LibraryBench::measureExport()
 {
-    const int games = 1000;
+    const int games = std::min(1000, m_libraryGames);
     MainWindow* window = start(copyLibrary(m_options.libraries + "/library", "export"));
     GameView* view = window->findChild<GameView*>();
     QSqlTableModel* model = view->gameModel();
     while (model->rowCount() < games && model->canFetchMore())
         model->fetchMore();
-    QVector<double> times;
+    QString folder;
     int written = -1;
-    for (int run = 0; run <= m_options.runs; ++run) {
-        const QString folder = QString("%1/exported-%2").arg(m_options.work).arg(run);
-        QDir().mkpath(folder);
-        // The first thousand games of the list, selected as with Shift+click.
-        view->selectionModel()->setCurrentIndex(model->index(0, 0), QItemSelectionModel::NoUpdate);
-        view->selectionModel()->select(
-            QItemSelection(model->index(0, 0), model->index(games - 1, 1)),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_prompt.clear();
-        m_prompt.queue(folder);
-        QElapsedTimer timer;
-        timer.start();
-        view->exportGame();
-        const double ms = elapsedMs(timer);
-        written = QDir(folder).entryList({"*.nkr"}, QDir::Files).size();
-        if (run > 0)
-            times << ms;
-        QDir(folder).removeRecursively();
-    }
+    PromptScript prompt;
+    const QVector<double> times = timeRuns(
+        [&](int run) {
+            folder = QString("%1/exported-%2").arg(m_options.work).arg(run);
+            QDir().mkpath(folder);
+            // The first thousand games of the list, selected as with Shift+click.
+            view->selectionModel()->setCurrentIndex(model->index(0, 0),
+                                                    QItemSelectionModel::NoUpdate);
+            view->selectionModel()->select(
+                QItemSelection(model->index(0, 0), model->index(games - 1, 1)),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            prompt.answer(folder);
+        },
+        [&] {
+            view->exportGame();
+            paintNow(view);
+        },
+        [&](bool) {
+            written = QDir(folder).entryList({"*.nkr"}, QDir::Files).size();
+            QDir(folder).removeRecursively();
+        });
     dispose(window);
-    BenchResults::Row result = row("export 1,000 games", times);
+    BenchResults::Row result = row("export", "export " + thousands(games) + " games", times);
     result.note = QString("files written: %1 of %2").arg(written).arg(games);
     setGoal(result, "< 2 s", BenchResults::median(times) < 2000, written == games);
     m_results.add(result);
 }
 
-void LibraryBench::measureImport()
+void LibraryBench::importFiles(const QStringList& paths, const QString& key,
+                               const QString& operation, int newGames, int cheatsRead,
+                               double goalMs)
 {
-    const QDir folder(m_options.libraries + "/nkr");
-    QStringList paths;
-    for (const QString& name : folder.entryList({"*.nkr"}, QDir::Files, QDir::Name))
-        paths << folder.absoluteFilePath(name);
-    const QJsonObject nkr = m_manifest.value("nkr").toObject();
-    const int newGames = nkr.value("files").toInt() - nkr.value("knownGames").toInt();
-
-    QVector<double> times;
+    MainWindow* window = nullptr;
+    GameView* view = nullptr;
+    int gamesBefore = 0;
+    int cheatsBefore = 0;
     int gamesAdded = -1;
     int cheatsAdded = -1;
-    for (int run = 0; run <= m_options.runs; ++run) {
-        const QString root = copyLibrary(m_options.libraries + "/library", "import");
-        MainWindow* window = start(root);
-        GameView* view = window->findChild<GameView*>();
-        const int gamesBefore = countRows("Games");
-        const int cheatsBefore = countRows("Cheats");
-        m_prompt.clear();
-        m_prompt.queue(paths);
-        QElapsedTimer timer;
-        timer.start();
-        view->importGame();
-        const double ms = elapsedMs(timer);
-        gamesAdded = countRows("Games") - gamesBefore;
-        cheatsAdded = countRows("Cheats") - cheatsBefore;
-        if (run > 0)
-            times << ms;
-        dispose(window);
-    }
-    BenchResults::Row result =
-        row(QString("import %1 .nkr files").arg(QLocale(QLocale::English).toString(paths.size())),
-            times);
-    result.note = QString("games added: %1 of %2 new; cheats added: %3 of %4 read")
-                      .arg(gamesAdded)
-                      .arg(newGames)
-                      .arg(cheatsAdded)
-                      .arg(nkr.value("cheats").toInt());
-    setGoal(result, "< 2 s", BenchResults::median(times) < 2000,
-            gamesAdded == newGames && cheatsAdded > 0);
+    const QVector<double> times = timeRuns(
+        [&](int) {
+            window = start(copyLibrary(m_options.libraries + "/library", "import"));
+            view = window->findChild<GameView*>();
+            gamesBefore = count("SELECT COUNT(*) FROM `Games`");
+            cheatsBefore = count("SELECT COUNT(*) FROM `Cheats`");
+        },
+        [&] {
+            importThroughList(view, paths);
+            paintNow(view);
+        },
+        [&](bool) {
+            gamesAdded = count("SELECT COUNT(*) FROM `Games`") - gamesBefore;
+            cheatsAdded = count("SELECT COUNT(*) FROM `Cheats`") - cheatsBefore;
+            dispose(window);
+        });
+    BenchResults::Row result = row(key, operation, times);
+    result.note = QString("up to the list painted; games added: %1 of %2 new; cheats added: %3 "
+                          "of %4 read")
+                      .arg(thousands(gamesAdded), thousands(newGames), thousands(cheatsAdded),
+                           thousands(cheatsRead));
+    setGoal(result,
+            goalMs >= 1000 ? QString("< %1 s").arg(goalMs / 1000) : QString("< %1 ms").arg(goalMs),
+            BenchResults::median(times) < goalMs, gamesAdded == newGames && cheatsAdded > 0);
     m_results.add(result);
+}
+
+void LibraryBench::measureImport()
+{
+    const QStringList paths = nkrFiles(m_options.libraries + "/nkr");
+    const QJsonObject nkr = m_manifest.value("nkr").toObject();
+    importFiles(paths, "import", "import " + thousands(paths.size()) + " .nkr files",
+                nkr.value("files").toInt() - nkr.value("knownGames").toInt(),
+                nkr.value("cheats").toInt(), 2000);
+}
+
+void LibraryBench::measureImportBig()
+{
+    const QStringList paths = nkrFiles(m_options.libraries + "/nkr-big");
+    const int cheats = m_manifest.value("nkrBig").toObject().value("cheats").toInt();
+    importFiles(paths, "import-big", "import one .nkr file of " + thousands(cheats) + " cheats", 1,
+                cheats, 100);
+}
+
+void LibraryBench::measureImportCollection()
+{
+    const QStringList paths = nkrFiles(m_options.libraries + "/nkr-collection");
+    const QJsonObject collection = m_manifest.value("nkrCollection").toObject();
+    importFiles(paths, "import-collection",
+                QString("import a collection of %1 .nkr files")
+                    .arg(thousands(collection.value("files").toInt())),
+                collection.value("files").toInt() - collection.value("knownGames").toInt(),
+                collection.value("cheats").toInt(), 1500);
 }
 
 QString LibraryBench::digest(const QString& databasePath, QString* error)
@@ -490,62 +794,61 @@ QString LibraryBench::digest(const QString& databasePath, QString* error)
 void LibraryBench::measureMerge()
 {
     const QString second = m_options.libraries + "/second/database";
-    QVector<double> program;
     QVector<double> reference;
     QString programDigest;
     QString referenceDigest;
     QString problems;
-    for (int run = 0; run <= m_options.runs; ++run) {
+    MainWindow* window = nullptr;
+    QString root;
+    const QVector<double> program = timeRuns(
+        [&](int) {
+            root = copyLibrary(m_options.libraries + "/library", "merge");
+            copyFile(second, root + "/second.db");
+            window = start(root);
+        },
         // The program's merge, through the menu, with its texts going to the status bar.
-        const QString root = copyLibrary(m_options.libraries + "/library", "merge");
-        const QString secondCopy = root + "/second.db";
-        copyFile(second, secondCopy);
-        MainWindow* window = start(root);
-        MenuBar* menu = window->findChild<MenuBar*>();
-        m_prompt.clear();
-        m_prompt.queue(int(QMessageBox::Yes));
-        m_prompt.queue(secondCopy);
-        QElapsedTimer timer;
-        timer.start();
-        menu->importDatabase();
-        const double ms = elapsedMs(timer);
-        dispose(window);
-        QString error;
-        programDigest = digest(root + "/database", &error);
+        [&] {
+            mergeThroughMenu(window->findChild<MenuBar*>(), root + "/second.db");
+            paintNow(window->findChild<GameView*>());
+        },
+        [&](bool counted) {
+            dispose(window);
+            QString error;
+            programDigest = digest(root + "/database", &error);
 
-        // The same merge in pure SQL by the sqlite3 tool, on copies of the same files.
-        const QString refRoot = m_options.work + "/reference";
-        QDir(refRoot).removeRecursively();
-        QDir().mkpath(refRoot);
-        copyFile(m_options.libraries + "/library/database", refRoot + "/database");
-        copyFile(second, refRoot + "/second.db");
-        QProcess sqlite;
-        sqlite.setStandardInputFile(m_options.referenceMerge);
-        const QStringList arguments = {"-bail",
-                                       "-cmd",
-                                       ".backup main '" + refRoot + "/database_backup'",
-                                       "-cmd",
-                                       "ATTACH DATABASE '" + refRoot + "/second.db' AS db2",
-                                       refRoot + "/database"};
-        timer.restart();
-        sqlite.start(m_options.sqlite3, arguments);
-        const bool finished = sqlite.waitForFinished(600000);
-        const double refMs = elapsedMs(timer);
-        if (!finished || sqlite.exitStatus() != QProcess::NormalExit || sqlite.exitCode() != 0)
-            problems = "sqlite3 failed: " + QString::fromLocal8Bit(sqlite.readAllStandardError()) +
-                       sqlite.errorString();
-        referenceDigest = digest(refRoot + "/database", &error);
-        if (!error.isEmpty())
-            problems += " " + error;
-        if (run > 0) {
-            program << ms;
-            reference << refMs;
-        }
-    }
-    BenchResults::Row refRow = row("merge, sqlite3 pure SQL", reference);
+            // The same merge in pure SQL by the sqlite3 tool, on copies of the same files.
+            const QString refRoot = m_options.work + "/reference";
+            QDir(refRoot).removeRecursively();
+            QDir().mkpath(refRoot);
+            copyFile(m_options.libraries + "/library/database", refRoot + "/database");
+            copyFile(second, refRoot + "/second.db");
+            QProcess sqlite;
+            sqlite.setStandardInputFile(m_options.referenceMerge);
+            const QStringList arguments = {"-bail",
+                                           "-cmd",
+                                           ".backup main '" + refRoot + "/database_backup'",
+                                           "-cmd",
+                                           "ATTACH DATABASE '" + refRoot + "/second.db' AS db2",
+                                           refRoot + "/database"};
+            QElapsedTimer timer;
+            timer.start();
+            sqlite.start(m_options.sqlite3, arguments);
+            const bool finished = sqlite.waitForFinished(1800000);
+            const double refMs = elapsedMs(timer);
+            if (!finished || sqlite.exitStatus() != QProcess::NormalExit || sqlite.exitCode() != 0)
+                problems =
+                    "sqlite3 failed: " + QString::fromLocal8Bit(sqlite.readAllStandardError()) +
+                    sqlite.errorString();
+            referenceDigest = digest(refRoot + "/database", &error);
+            if (!error.isEmpty())
+                problems += " " + error;
+            if (counted)
+                reference << refMs;
+        });
+    BenchResults::Row refRow = row("merge-sqlite3", "merge, sqlite3 pure SQL", reference);
     refRow.note = "result: " + referenceDigest + (problems.isEmpty() ? QString() : "; " + problems);
     m_results.add(refRow);
-    BenchResults::Row result = row("merge the second database", program);
+    BenchResults::Row result = row("merge", "merge the second database", program);
     result.ratioName = "x sqlite3";
     result.ratio = BenchResults::median(program) / BenchResults::median(reference);
     const bool same = problems.isEmpty() && programDigest == referenceDigest;
@@ -554,47 +857,99 @@ void LibraryBench::measureMerge()
     m_results.add(result);
 }
 
-void LibraryBench::measurePeakMemory()
+void LibraryBench::probeMemory(const QString& root, const QString& action, const QString& argument,
+                               const QString& key, const QString& operation, int runs)
 {
-    const QString root = copyLibrary(m_options.libraries + "/library", "memory");
     QVector<double> megabytes;
+    QVector<double> atStartup;
     QString problem;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < runs; ++run) {
+        // A fresh copy each time: the action changes the library.
+        const QString copy = copyLibrary(root, "memory-" + action);
+        QString copiedArgument = argument;
+        if (action == "merge") {
+            copiedArgument = copy + "/second.db";
+            copyFile(argument, copiedArgument);
+        }
+        AppPaths::setRootForTesting(QString());
         QProcess probe;
-        probe.start(m_options.self, {"--probe", root, "--word", m_word});
-        if (!probe.waitForFinished(120000) || probe.exitCode() != 0) {
-            problem = QString::fromLocal8Bit(probe.readAllStandardError());
+        probe.start(m_options.self,
+                    {"--probe", copy, "--action", action, "--argument", copiedArgument});
+        if (!probe.waitForFinished(1800000) || probe.exitCode() != 0) {
+            problem = QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
             continue;
         }
-        const QByteArray output = probe.readAllStandardOutput();
-        const qint64 kilobytes =
-            output.mid(output.indexOf("peak_rss_kb ") + 12).trimmed().toLongLong();
-        if (kilobytes > 0)
-            megabytes << kilobytes / 1024.0;
+        // Lines of "name value".
+        QHash<QByteArray, qint64> values;
+        for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.trimmed().split(' ');
+            if (fields.size() == 2)
+                values.insert(fields[0], fields[1].toLongLong());
+        }
+        const qint64 peak = values.value("peak_rss_kb", -1);
+        if (peak < 0) {
+            problem = "n/a: the system does not report the peak resident size";
+            break;
+        }
+        megabytes << peak / 1024.0;
+        atStartup << values.value("startup_peak_rss_kb", -1) / 1024.0;
     }
-    BenchResults::Row result = row("peak resident memory", megabytes);
+    BenchResults::Row result = row(key, operation, megabytes);
     result.unit = "MB";
-    result.note = problem.isEmpty() ? "a separate process: start-up on the big library, then \"" +
-                                          m_word + "\" typed into the search field"
-                                    : "probe failed: " + problem;
-    setGoal(result, "< 150 MB", BenchResults::median(megabytes) < 150, !megabytes.isEmpty());
+    if (action != "search") {
+        result.ratioName = "x start-up";
+        result.ratio = BenchResults::median(megabytes) / BenchResults::median(atStartup);
+    }
+    result.note = problem.isEmpty()
+                      ? QString("a separate process: start-up on the library (peak %1 MB), then "
+                                "the operation")
+                            .arg(BenchResults::median(atStartup), 0, 'f', 1)
+                      : problem;
+    // Where the system does not tell, there is nothing to hold to the goal.
+    if (action == "search" && !problem.startsWith(QLatin1String("n/a")))
+        setGoal(result, "< 150 MB", BenchResults::median(megabytes) < 150, !megabytes.isEmpty());
     m_results.add(result);
 }
 
-int LibraryBench::probe(const QString& root, const QString& word)
+void LibraryBench::measurePeakMemory()
 {
-    BenchPrompt prompt;
+    const QString library = m_options.libraries + "/library";
+    const int runs = std::min(3, m_options.runs);
+    probeMemory(library, "search", m_word, "memory", "peak resident memory", runs);
+    probeMemory(library, "import", m_options.libraries + "/nkr", "memory-import",
+                "peak memory, import " + thousands(nkrFiles(m_options.libraries + "/nkr").size()) +
+                    " .nkr files",
+                1);
+    probeMemory(library, "import", m_options.libraries + "/nkr-collection",
+                "memory-import-collection", "peak memory, import the .nkr collection", 1);
+    probeMemory(library, "merge", m_options.libraries + "/second/database", "memory-merge",
+                "peak memory, merge", 1);
+}
+
+int LibraryBench::probe(const QString& root, const QString& action, const QString& argument)
+{
+    PromptScript prompt;
     QTextStream out(stdout);
     MainWindow* window = start(root);
     out << "shown" << Qt::endl;
-    QLineEdit* field = window->findChild<QLineEdit*>("searchField");
-    if (!field)
-        return 1;
-    for (const QChar& letter : word) {
-        QTest::keyClick(field, letter.toLatin1());
-        QCoreApplication::processEvents();
+    out << "startup_peak_rss_kb " << PeakMemory::peakResidentKilobytes() << Qt::endl;
+    GameView* view = window->findChild<GameView*>();
+    if (action == "search") {
+        QLineEdit* field = window->findChild<QLineEdit*>("searchField");
+        if (!field)
+            return 1;
+        for (const QChar& letter : argument) {
+            QTest::keyClick(field, letter.toLatin1());
+            paintNow(view);
+        }
+    } else if (action == "import") {
+        importThroughList(view, nkrFiles(argument));
+        paintNow(view);
+    } else if (action == "merge") {
+        mergeThroughMenu(window->findChild<MenuBar*>(), argument);
+        paintNow(view);
     }
     const qint64 peak = PeakMemory::peakResidentKilobytes();
     out << "peak_rss_kb " << peak << Qt::endl;
-    return peak > 0 ? 0 : 1;
+    return 0;
 }

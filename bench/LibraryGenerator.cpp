@@ -3,11 +3,14 @@
 #include "app/AppPaths.h"
 #include "app/Settings.h"
 #include "app/WorkingFolders.h"
+#include "bench/PnachCollection.h"
 #include "db/Database.h"
 #include "files/CodeLines.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -97,6 +100,15 @@ const QStringList variants = {" (P1)",        " (P2)",     " [Press R3]",   " [P
                               " - Slot 1",    " - Slot 2", " (Must Be On)", " v2",
                               " (Hard Mode)", " for Zoë",  " (Jap)",        " #2"};
 
+const QStringList items = {
+    "Potion",       "Hi-Potion",    "Elixir",        "Phoenix Down", "Ether",       "Megalixir",
+    "Dragon Scale", "Iron Sword",   "Mythril Blade", "Excalibur",    "Genji Armor", "Ribbon",
+    "Ōkami Charm",  "Zoë's Locket", "Save Crystal",  "Gold Key",     "Silver Key",  "Map",
+    "Compass",      "Airship Pass", "Ether Turbo",   "Tent",         "Antidote",    "Remedy",
+    "Speed Shoes",  "Power Glove",  "Master Ball",   "Rare Candy",   "Café Ticket", "Straße Pass"};
+const QStringList heroes = {"Hero", "Aria", "Kōji", "Zoë", "Ragnar", "Lulu", "Chloé", "Vincent"};
+const QStringList stats = {"HP", "MP", "Strength", "Defense", "Magic", "Speed", "Luck", "EXP"};
+
 QString toLowerOrUpper(const QString& text, int mode)
 {
     return mode == 0 ? text.toLower() : text.toUpper();
@@ -110,6 +122,27 @@ bool makeFolder(const QString& path, QString* error)
     return false;
 }
 } // namespace
+
+LibraryGenerator::Sizes LibraryGenerator::Sizes::forGames(int games)
+{
+    Sizes sizes;
+    if (games == sizes.games)
+        return sizes;
+    const double scale = games / double(sizes.games);
+    sizes.games = games;
+    sizes.cheats = 10 * games;
+    sizes.secondGames = games;
+    sizes.secondCheats = 10 * games;
+    sizes.nkrFiles = std::max(1, games / 10);
+    sizes.bigGameCheats = std::min(sizes.bigGameCheats, sizes.cheats / 5);
+    if (scale < 1) {
+        for (int* size : {&sizes.toggleGameCheats, &sizes.hugeGameCheats, &sizes.bigNkrCheats,
+                          &sizes.collectionFiles, &sizes.collectionCheats, &sizes.pnachFiles,
+                          &sizes.pnachLines})
+            *size = std::max(4, int(*size * scale));
+    }
+    return sizes;
+}
 
 LibraryGenerator::LibraryGenerator(std::uint64_t seed, const Sizes& sizes)
     : m_random(seed), m_sizes(sizes)
@@ -219,6 +252,74 @@ QString LibraryGenerator::codeText()
     }
 }
 
+QStringList LibraryGenerator::realCode(int lines)
+{
+    // A code is a small program: plain writes of 8, 16 or 32 bits, conditionals that
+    // govern the next line and serial writes followed by their data line.
+    QStringList code;
+    while (code.size() < lines) {
+        const int left = lines - code.size();
+        const double kind = m_random.unit();
+        // The first word: the type digit and an address in the 32 MB of main memory.
+        auto address = [this](char type) {
+            QString word = m_random.hex8();
+            word[0] = QLatin1Char(type);
+            word[1] = QLatin1Char(m_random.chance(0.8) ? '0' : '1');
+            return word;
+        };
+        if (left >= 2 && kind < 0.1) {
+            code << address(m_random.chance(0.5) ? 'D' : 'E') + ' ' + m_random.hex8();
+            code << address('2') + ' ' + m_random.hex8();
+        } else if (left >= 2 && kind < 0.15) {
+            code << address('4') + ' ' + m_random.hex8();
+            code << m_random.hex8() + ' ' + m_random.hex8();
+        } else {
+            static const char writes[] = {'0', '1', '2', '2', '2'};
+            const QString first = address(writes[m_random.below(5)]);
+            QString value = m_random.hex8();
+            if (first[0] != QLatin1Char('2'))
+                value.replace(0, 4, QStringLiteral("0000"));
+            code << first + ' ' + value;
+        }
+    }
+    return code;
+}
+
+QList<LibraryGenerator::CheatRow> LibraryGenerator::realCheats(const QString& crc, int count,
+                                                               double enabledShare)
+{
+    QList<CheatRow> cheats;
+    while (cheats.size() < count) {
+        QString title;
+        const double form = m_random.unit();
+        if (form < 0.3)
+            title = "Have " + m_random.pick(items) + (m_random.chance(0.5) ? " x99" : "");
+        else if (form < 0.6)
+            title = m_random.pick(heroes) + " - Max " + m_random.pick(stats);
+        else
+            title = cheatDesc();
+        const double size = m_random.unit();
+        const int lines = size < 0.35   ? 1
+                          : size < 0.6  ? 2
+                          : size < 0.85 ? m_random.between(3, 8)
+                                        : m_random.between(9, 40);
+        const QStringList code = realCode(lines);
+        // Long codes are split into cheats of up to eight lines under the same title,
+        // never between a governing line and the line it governs; all parts share the
+        // same state.
+        const bool enabled = m_random.chance(enabledShare);
+        for (int first = 0; first < code.size() && cheats.size() < count;) {
+            int end = std::min(first + 8, int(code.size()));
+            while (end < code.size() && end > first + 1 &&
+                   QStringLiteral("DE4").contains(code[end - 1][0]))
+                --end;
+            cheats << CheatRow{crc, title, code.mid(first, end - first).join('\n'), enabled};
+            first = end;
+        }
+    }
+    return cheats;
+}
+
 QVector<int> LibraryGenerator::unevenCounts(int games, int count, int maxPerGame)
 {
     QVector<double> cumulative(games);
@@ -250,27 +351,48 @@ void LibraryGenerator::buildLibrary()
     for (int i = 0; i < m_sizes.games; ++i)
         m_games << GameRow{gameName(), newCrc()};
     m_bigGame = m_sizes.games * 43 / 100;
+    m_toggleGame = m_sizes.games * 61 / 100;
+    m_hugeGame = m_sizes.games * 79 / 100;
     m_games[m_bigGame].name = QStringLiteral("Shin Kyōdai: Dragon's Legacy");
+    m_games[m_toggleGame].name = QStringLiteral("Kingdom Tactics Online: Zoë's Codex");
+    m_games[m_hugeGame].name = QStringLiteral("Final Odyssey: Ultimate Code Archive");
 
-    QVector<int> counts = unevenCounts(m_sizes.games - 1, m_sizes.cheats - m_sizes.bigGameCheats,
-                                       m_sizes.bigGameCheats / 3);
-    counts.insert(m_bigGame, 0);
+    const int bigCheats = m_sizes.bigGameCheats + m_sizes.toggleGameCheats + m_sizes.hugeGameCheats;
+    QVector<int> counts =
+        unevenCounts(m_sizes.games - 3, m_sizes.cheats - bigCheats, m_sizes.maxGameCheats);
+    for (int game : {m_bigGame, m_toggleGame, m_hugeGame}) // in ascending order
+        counts.insert(game, 0);
 
-    // Collections grow game by game, and the big game over several sittings: its
-    // cheats come in four batches spread through the table.
+    // Collections grow game by game, and the first big game over several sittings: its
+    // cheats come in four batches spread through the table. The two games shaped like
+    // the largest real ones come in one piece each, as from an imported file; most of
+    // the cheats of the first are enabled (it is toggled back and forth), all those of
+    // the second (its cheat file is as long as it gets).
     QVector<int> order = m_random.permutation(m_sizes.games);
+    order.removeOne(m_toggleGame);
+    order.removeOne(m_hugeGame);
     const int batch = m_sizes.bigGameCheats / 4;
     int bigWritten = 0;
     for (int step = 0; step < order.size(); ++step) {
         const int game = order[step];
         for (int c = 0; c < counts[game]; ++c)
             m_cheats << CheatRow{m_games[game].crc, cheatDesc(), codeText(), m_random.chance(0.3)};
-        if (step % (order.size() / 4) == order.size() / 8 && bigWritten < m_sizes.bigGameCheats) {
+        if (step % std::max(1, int(order.size()) / 4) == order.size() / 8 &&
+            bigWritten < m_sizes.bigGameCheats) {
             const int now = std::min(batch, m_sizes.bigGameCheats - bigWritten);
             for (int c = 0; c < now; ++c)
                 m_cheats << CheatRow{m_games[m_bigGame].crc, cheatDesc(), codeText(), true};
             bigWritten += now;
         }
+        if (step == order.size() / 3) {
+            const QList<CheatRow> cheats =
+                realCheats(m_games[m_toggleGame].crc, m_sizes.toggleGameCheats, 0.6);
+            for (const CheatRow& cheat : cheats)
+                m_toggleGameEnabled += cheat.enabled ? 1 : 0;
+            m_cheats += cheats;
+        }
+        if (step == order.size() * 2 / 3)
+            m_cheats += realCheats(m_games[m_hugeGame].crc, m_sizes.hugeGameCheats, 1.0);
     }
     while (bigWritten < m_sizes.bigGameCheats) {
         m_cheats << CheatRow{m_games[m_bigGame].crc, cheatDesc(), codeText(), true};
@@ -281,9 +403,14 @@ void LibraryGenerator::buildLibrary()
 void LibraryGenerator::buildSecond()
 {
     // Half of the games are known to the first library (the big game among them, with
-    // one in ten under another name), half are new.
+    // one in ten under another name), half are new. The two games shaped like the
+    // largest real ones are not among them, so that the merge measures the same work
+    // as before they were added: a merge that shares them is many times slower (see
+    // bench/README.md).
     QVector<int> order = m_random.permutation(m_games.size());
-    const int sharedGames = m_sizes.secondGames / 2;
+    const int sharedGames = std::min(m_sizes.secondGames / 2, int(order.size()) - 2);
+    order.removeOne(m_toggleGame);
+    order.removeOne(m_hugeGame);
     order.removeOne(m_bigGame);
     order.prepend(m_bigGame);
     QSet<QString> sharedCrcs;
@@ -302,8 +429,11 @@ void LibraryGenerator::buildSecond()
     const int sharedCheats = m_sizes.secondCheats / 2;
     QList<int> candidates;
     QList<int> others;
-    for (int i = 0; i < m_cheats.size(); ++i)
-        (sharedCrcs.contains(m_cheats[i].crc) ? candidates : others) << i;
+    const QSet<QString> leftOut = {m_games[m_toggleGame].crc, m_games[m_hugeGame].crc};
+    for (int i = 0; i < m_cheats.size(); ++i) {
+        if (!leftOut.contains(m_cheats[i].crc))
+            (sharedCrcs.contains(m_cheats[i].crc) ? candidates : others) << i;
+    }
     m_random.shuffle(candidates);
     m_random.shuffle(others);
     candidates += others;
@@ -383,6 +513,31 @@ bool LibraryGenerator::writeAppFolder(const QString& root, const QList<GameRow>&
     return true;
 }
 
+// The exchange format: name and crc lines, then per cheat an empty line, the title and
+// its code lines as their first and last 8 characters.
+bool LibraryGenerator::writeNkr(const QString& path, const GameRow& game,
+                                const QList<CheatRow>& cheats, QString* error)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *error = "Cannot write " + path;
+        return false;
+    }
+    QTextStream stream(&out);
+    stream << "Name: " << game.name << "\nCRC: " << game.crc;
+    for (const CheatRow& cheat : cheats) {
+        stream << "\n\n" << cheat.desc;
+        for (const QString& line : CodeLines::split(cheat.lines))
+            stream << '\n' << line.left(8) << ' ' << line.right(8);
+    }
+    stream.flush();
+    if (!out.commit()) {
+        *error = "Cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
 bool LibraryGenerator::writeNkrFiles(const QString& folder, QString* error)
 {
     if (!makeFolder(folder, error))
@@ -392,7 +547,8 @@ bool LibraryGenerator::writeNkrFiles(const QString& folder, QString* error)
         cheatsOfGame[m_cheats[i].crc] << i;
 
     QVector<int> order = m_random.permutation(m_games.size());
-    order.removeOne(m_bigGame);
+    for (int game : {m_bigGame, m_toggleGame, m_hugeGame})
+        order.removeOne(game);
 
     m_nkrKnownGames = m_sizes.nkrFiles / 2;
     for (int file = 0; file < m_sizes.nkrFiles; ++file) {
@@ -408,27 +564,77 @@ bool LibraryGenerator::writeNkrFiles(const QString& folder, QString* error)
                 cheats << CheatRow{game.crc, cheatDesc(), codeText(), false};
         }
         m_nkrCheats += cheats.size();
-
-        // The exchange format: name and crc lines, then per cheat an empty line, the
-        // title and its code lines as their first and last 8 characters.
-        QSaveFile out(folder + '/' + game.crc + ".nkr");
-        if (!out.open(QIODevice::WriteOnly)) {
-            *error = "Cannot write " + out.fileName();
+        if (!writeNkr(folder + '/' + game.crc + ".nkr", game, cheats, error))
             return false;
-        }
-        QTextStream stream(&out);
-        stream << "Name: " << game.name << "\nCRC: " << game.crc;
-        for (const CheatRow& cheat : cheats) {
-            stream << "\n\n" << cheat.desc;
-            for (const QString& line : CodeLines::split(cheat.lines))
-                stream << '\n' << line.left(8) << ' ' << line.right(8);
-        }
-        stream.flush();
-        if (!out.commit()) {
-            *error = "Cannot write " + out.fileName();
-            return false;
-        }
     }
+    return true;
+}
+
+bool LibraryGenerator::writeBigNkr(const QString& folder, QString* error)
+{
+    const GameRow game{QStringLiteral("Ninja Hearts: Shōgun Edition"), newCrc()};
+    const QString path = folder + '/' + game.crc + ".nkr";
+    m_bigNkr = QJsonObject{{"file", QFileInfo(path).fileName()},
+                           {"name", game.name},
+                           {"crc", game.crc},
+                           {"cheats", m_sizes.bigNkrCheats}};
+    return makeFolder(folder, error) &&
+           writeNkr(path, game, realCheats(game.crc, m_sizes.bigNkrCheats, 0), error);
+}
+
+bool LibraryGenerator::writeNkrCollection(const QString& folder, QString* error)
+{
+    if (!makeFolder(folder, error))
+        return false;
+    QHash<QString, QList<int>> cheatsOfGame;
+    for (int i = 0; i < m_cheats.size(); ++i)
+        cheatsOfGame[m_cheats[i].crc] << i;
+    QVector<int> order = m_random.permutation(m_games.size());
+    for (int game : {m_bigGame, m_toggleGame, m_hugeGame})
+        order.removeOne(game);
+
+    // A third of the files are games of the library, with half of their cheats already
+    // stored; the others are new games. Most files are small, a few as large as the
+    // largest real games.
+    const int files = m_sizes.collectionFiles;
+    const QVector<int> counts =
+        m_random.spread(m_sizes.collectionCheats, files, 1, std::max(1, m_sizes.bigNkrCheats), 1.1);
+    const int knownGames = std::min(files / 3, int(order.size()));
+    int knownCheats = 0;
+    for (int file = 0; file < files; ++file) {
+        const bool known = file < knownGames;
+        const GameRow game = known ? m_games[order[file]] : GameRow{gameName(), newCrc()};
+        const QList<int> stored = cheatsOfGame.value(game.crc);
+        int copies = 0;
+        if (known && !stored.isEmpty())
+            copies = std::min(counts[file] / 2, int(stored.size()));
+        QList<CheatRow> cheats;
+        for (int c = 0; c < copies; ++c)
+            cheats << m_cheats[stored[c]];
+        cheats += realCheats(game.crc, counts[file] - copies, 0);
+        m_random.shuffle(cheats);
+        knownCheats += copies;
+        if (!writeNkr(folder + '/' + game.crc + ".nkr", game, cheats, error))
+            return false;
+    }
+    m_collection = QJsonObject{{"files", files},
+                               {"cheats", m_sizes.collectionCheats},
+                               {"knownGames", knownGames},
+                               {"storedCheatsRepeated", knownCheats},
+                               {"largestFile", *std::max_element(counts.begin(), counts.end())}};
+    return true;
+}
+
+bool LibraryGenerator::writePnachCollection(const QString& folder, QString* error)
+{
+    QList<PnachCollection::Game> known;
+    for (const GameRow& game : m_games)
+        known << PnachCollection::Game{game.name, game.crc};
+    PnachCollection collection(
+        m_random, [this] { return newCrc(); }, [this] { return gameName(); });
+    if (!collection.write(folder, known, m_sizes.pnachFiles, m_sizes.pnachLines, error))
+        return false;
+    m_pnach = collection.summary();
     return true;
 }
 
@@ -448,15 +654,27 @@ bool LibraryGenerator::writeManifest(const QString& path, QString* error)
                         {"irregularCheats", irregular},
                         {"bigGameName", m_games[m_bigGame].name},
                         {"bigGameCrc", m_games[m_bigGame].crc},
-                        {"bigGameCheats", m_sizes.bigGameCheats}};
+                        {"bigGameCheats", m_sizes.bigGameCheats},
+                        {"toggleGameName", m_games[m_toggleGame].name},
+                        {"toggleGameCrc", m_games[m_toggleGame].crc},
+                        {"toggleGameCheats", m_sizes.toggleGameCheats},
+                        {"toggleGameEnabled", m_toggleGameEnabled},
+                        {"hugeGameName", m_games[m_hugeGame].name},
+                        {"hugeGameCrc", m_games[m_hugeGame].crc},
+                        {"hugeGameCheats", m_sizes.hugeGameCheats}};
     QJsonObject second{{"games", m_secondGames.size()},
                        {"cheats", m_secondCheats.size()},
                        {"sharedGames", m_sizes.secondGames / 2},
                        {"sharedCheats", m_sizes.secondCheats / 2}};
     QJsonObject nkr{
         {"files", m_sizes.nkrFiles}, {"knownGames", m_nkrKnownGames}, {"cheats", m_nkrCheats}};
-    QJsonObject manifest{
-        {"library", library}, {"second", second}, {"nkr", nkr}, {"searchWord", searchWord()}};
+    QJsonObject manifest{{"library", library},
+                         {"second", second},
+                         {"nkr", nkr},
+                         {"nkrBig", m_bigNkr},
+                         {"nkrCollection", m_collection},
+                         {"pnach", m_pnach},
+                         {"searchWord", searchWord()}};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(manifest).toJson()) < 0 ||
         !file.commit()) {
@@ -481,5 +699,8 @@ bool LibraryGenerator::generate(const QString& folder, QString* error)
            writeAppFolder(root + "/library", m_games, m_cheats, cheatsFolder, error) &&
            writeAppFolder(root + "/empty", {}, {}, cheatsFolder, error) &&
            writeAppFolder(root + "/second", m_secondGames, m_secondCheats, QString(), error) &&
-           writeNkrFiles(root + "/nkr", error) && writeManifest(root + "/manifest.json", error);
+           writeNkrFiles(root + "/nkr", error) && writeBigNkr(root + "/nkr-big", error) &&
+           writeNkrCollection(root + "/nkr-collection", error) &&
+           writePnachCollection(root + "/pnach", error) &&
+           writeManifest(root + "/manifest.json", error);
 }

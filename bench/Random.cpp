@@ -1,5 +1,8 @@
 #include "bench/Random.h"
 
+#include <algorithm>
+#include <cmath>
+
 std::uint64_t Random::next()
 {
     m_state += 0x9E3779B97F4A7C15ULL;
@@ -33,4 +36,31 @@ QVector<int> Random::permutation(int count)
         order[i] = i;
     shuffle(order);
     return order;
+}
+
+QVector<int> Random::spread(int total, int parts, int low, int high, double skew)
+{
+    QVector<double> weights(parts);
+    double sum = 0;
+    for (int i = 0; i < parts; ++i) {
+        weights[i] = std::pow(std::max(unit(), 0.001), -skew);
+        sum += weights[i];
+    }
+    QVector<int> counts(parts, low);
+    const int free = total - parts * low;
+    int placed = parts * low;
+    for (int i = 0; i < parts; ++i) {
+        const int more = std::min(high - low, int(free * weights[i] / sum));
+        counts[i] += more;
+        placed += more;
+    }
+    // What rounding and the upper bound left over goes one by one to random parts.
+    while (placed < total) {
+        const int i = below(parts);
+        if (counts[i] < high) {
+            ++counts[i];
+            ++placed;
+        }
+    }
+    return counts;
 }

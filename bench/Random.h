@@ -33,6 +33,11 @@ public:
     }
     // 0 to count - 1 in a random order.
     QVector<int> permutation(int count);
+    // Splits total into parts numbers between low and high (inclusive) that add up to
+    // total, unevenly as real collections are: most parts small, a few large. skew 0
+    // spreads evenly, about 1 gives the long tail of real collections. total must lie
+    // between parts * low and parts * high.
+    QVector<int> spread(int total, int parts, int low, int high, double skew);
 
 private:
     std::uint64_t m_state;

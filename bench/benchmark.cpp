@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QSqlDatabase>
@@ -28,13 +30,14 @@ QString sqliteVersion()
     return version;
 }
 
-// The headless platform warns about every window it cannot size by hints; that noise
-// would bury the benchmark's own output.
+// The headless platform warns about every window it cannot size by hints, and Qt about
+// a missing runtime folder; that noise would bury the benchmark's own output.
 QtMessageHandler standardMessages = nullptr;
 
 void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (!message.contains(QLatin1String("propagateSizeHints")))
+    if (!message.contains(QLatin1String("propagateSizeHints")) &&
+        !message.contains(QLatin1String("XDG_RUNTIME_DIR")))
         standardMessages(type, context, message);
 }
 
@@ -43,48 +46,107 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
+
+QJsonObject readJson(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// nkr_bench --combine LABEL=results.json... [--growth] [--markdown]: the medians of
+// earlier runs side by side, written to standard output.
+int combine(const QStringList& arguments, BenchResults::Layout layout)
+{
+    QStringList labels;
+    QList<QJsonObject> results;
+    for (const QString& argument : arguments) {
+        const int equals = argument.indexOf('=');
+        const QString path = equals < 0 ? argument : argument.mid(equals + 1);
+        const QJsonObject result = readJson(path);
+        if (result.isEmpty()) {
+            QTextStream(stderr) << "Cannot read the results " << path << '\n';
+            return 1;
+        }
+        labels << (equals < 0 ? QFileInfo(path).completeBaseName() : argument.left(equals));
+        results << result;
+    }
+    QTextStream out(stdout);
+    BenchResults::printSideBySide(out, labels, results, layout);
+    return 0;
+}
 } // namespace
 
-// Measures the program on a large library made by nkr_bench_generate. See the README's
-// "Performance" section; bench/run.sh builds, generates and runs everything.
+// Measures the program on a large library made by nkr_bench_generate. See bench/README.md;
+// bench/run.sh builds, generates and runs everything.
 int main(int argc, char* argv[])
 {
     // Headless unless told otherwise: the figures should not depend on a desktop.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     standardMessages = qInstallMessageHandler(quietMessages);
+    QApplication app(argc, argv);
 
+    QStringList names;
+    for (const LibraryBench::Operation& operation : LibraryBench::operations())
+        names << "  " + operation.name.leftJustified(18) + operation.description;
     QCommandLineParser parser;
-    parser.setApplicationDescription("Benchmarks NKR on a generated library.");
+    parser.setApplicationDescription("Benchmarks NKR on a generated library.\n\nOperations:\n" +
+                                     names.join('\n'));
     parser.addHelpOption();
     parser.addOption({"libraries", "Folder written by nkr_bench_generate.", "folder"});
-    parser.addOption({"out", "Folder for results.json, results.txt and scratch copies.", "folder",
+    parser.addOption({"out", "Folder for the results and scratch copies.", "folder",
                       QStringLiteral(NKR_BENCH_SOURCE_DIR "/out")});
+    parser.addOption(
+        {"label", "Base name of the result files in the out folder.", "name", "results"});
     parser.addOption({"runs", "Measured runs per operation (after one warm-up).", "n", "5"});
     parser.addOption({"sqlite3", "The sqlite3 command-line tool.", "program", "sqlite3"});
-    parser.addOption({"only",
-                      "Comma-separated subset of: startup, keystroke, cheatwindow, "
-                      "pnach, export, import, merge, memory.",
-                      "list"});
+    parser.addOption({"program", "The nkr program whose start-up is measured.", "program",
+                      QStringLiteral(NKR_PROGRAM)});
+    parser.addOption({"only", "Comma-separated subset of the operations below.", "list"});
+    parser.addOption({"combine", "Print the medians of earlier result files side by side: "
+                                 "LABEL=results.json arguments."});
+    parser.addOption({"growth", "With --combine: the factor from each column to the next."});
+    parser.addOption({"markdown", "With --combine: a Markdown table."});
     parser.addOption(
         {"probe", "Internal: start the program on this application folder and report.", "folder"});
-    parser.addOption({"word", "Internal: the search word for --probe.", "word"});
+    parser.addOption({"action", "Internal: what --probe does (search, import, merge).", "name"});
+    parser.addOption({"argument", "Internal: the word, folder or file of --action.", "text"});
     parser.process(app);
 
+    if (parser.isSet("combine"))
+        return combine(
+            parser.positionalArguments(),
+            (parser.isSet("growth") ? BenchResults::Growth : BenchResults::Plain) |
+                (parser.isSet("markdown") ? BenchResults::Markdown : BenchResults::Plain));
     if (parser.isSet("probe"))
-        return LibraryBench::probe(parser.value("probe"), parser.value("word"));
+        return LibraryBench::probe(parser.value("probe"), parser.value("action"),
+                                   parser.value("argument"));
     if (!parser.isSet("libraries"))
         parser.showHelp(2);
 
     const QString out = QDir(parser.value("out")).absolutePath();
+    const QString name = parser.value("label");
     LibraryBench::Options options;
     options.libraries = QDir(parser.value("libraries")).absolutePath();
-    options.work = out + "/work";
+    options.work = out + "/work-" + name;
     options.sqlite3 = parser.value("sqlite3");
     options.referenceMerge = QStringLiteral(NKR_BENCH_SOURCE_DIR "/reference_merge.sql");
     options.self = QCoreApplication::applicationFilePath();
+    options.program = QFileInfo(parser.value("program")).absoluteFilePath();
     options.runs = std::max(1, parser.value("runs").toInt());
+
+    const QStringList only = parser.value("only").split(',', Qt::SkipEmptyParts);
+    for (const QString& wanted : only) {
+        bool known = false;
+        for (const LibraryBench::Operation& operation : LibraryBench::operations())
+            known = known || operation.name == wanted;
+        if (!known) {
+            QTextStream(stderr) << "Unknown operation " << wanted << "; see --help\n";
+            return 2;
+        }
+    }
 
     BenchResults results;
     LibraryBench bench(options, results);
@@ -94,24 +156,14 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const QStringList only = parser.value("only").split(',', Qt::SkipEmptyParts);
-    auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(name); };
     QTextStream progress(stderr);
-    auto step = [&](const char* name, void (LibraryBench::*measure)()) {
-        if (!wanted(name))
-            return;
-        progress << "measuring " << name << "...\n";
+    for (const LibraryBench::Operation& operation : LibraryBench::operations()) {
+        if (!only.isEmpty() && !only.contains(operation.name))
+            continue;
+        progress << "measuring " << operation.name << "...\n";
         progress.flush();
-        (bench.*measure)();
-    };
-    step("startup", &LibraryBench::measureStartup);
-    step("keystroke", &LibraryBench::measureKeystroke);
-    step("cheatwindow", &LibraryBench::measureCheatWindow);
-    step("pnach", &LibraryBench::measurePnach);
-    step("export", &LibraryBench::measureExport);
-    step("import", &LibraryBench::measureImport);
-    step("merge", &LibraryBench::measureMerge);
-    step("memory", &LibraryBench::measurePeakMemory);
+        (bench.*operation.measure)();
+    }
 
     QString table;
     QTextStream tableStream(&table);
@@ -128,8 +180,8 @@ int main(int argc, char* argv[])
                                            {"system", QSysInfo::prettyProductName()},
                                            {"cpus", QThread::idealThreadCount()}});
     QDir().mkpath(out);
-    if (!writeFile(out + "/results.json", QJsonDocument(json).toJson()) ||
-        !writeFile(out + "/results.txt", table.toUtf8())) {
+    if (!writeFile(out + '/' + name + ".json", QJsonDocument(json).toJson()) ||
+        !writeFile(out + '/' + name + ".txt", table.toUtf8())) {
         QTextStream(stderr) << "Cannot write the results into " << out << '\n';
         return 1;
     }
@@ -137,7 +189,7 @@ int main(int argc, char* argv[])
     int missed = 0;
     for (const BenchResults::Row& row : results.rows())
         missed += row.verdict == BenchResults::Missed ? 1 : 0;
-    QTextStream(stdout) << "\nResults: " << out << "/results.json (" << missed
+    QTextStream(stdout) << "\nResults: " << out << '/' << name << ".json (" << missed
                         << " goal(s) missed)\n";
     return 0;
 }
