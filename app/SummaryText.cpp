@@ -76,3 +76,12 @@ QString SummaryText::wroteAll(int files, int cheats, const QString& folder,
         text += "\n\nThese files could not be written:\n" + MessageText::list(failed);
     return text;
 }
+
+QString SummaryText::cut(int n)
+{
+    if (n <= 0)
+        return QString();
+    return amount(n, "name or title was", "names or titles were") +
+           " longer than NKR keeps (128 characters for a game name, 256 for a cheat "
+           "title) and stored cut to that length.";
+}

@@ -20,6 +20,8 @@ public:
     // The end of an import: files read and skipped, what they added, and the lines of
     // .pnach files left out. Skipped files and lines are named in a message of their own.
     static QString imported(int files, int skipped, int games, int cheats, int leftOut);
+    // A note that n names or titles were cut to the width NKR keeps; empty for none.
+    static QString cut(int n);
     // The end of a database merge.
     static QString merged(qint64 games, qint64 cheats, const QString& backupPath);
     // The end of an export; failed games are named in a message of their own.

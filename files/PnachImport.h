@@ -49,6 +49,8 @@ public:
     // Stores the additions. False when that failed: nothing was added then, and the
     // results say so.
     bool finish();
+    // Names and titles that were longer than their column and stored cut.
+    int cutTexts() const { return m_records.cutTexts(); }
     // Undoes everything this import added, for a user who stopped it: nothing is stored,
     // and the results say so. finish() then does nothing.
     void cancel();

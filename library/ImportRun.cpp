@@ -59,6 +59,7 @@ void ImportRun::run(const ImportRequest& request)
             m_cheats += result.cheats;
         }
         m_skipped << import.skippedLines();
+        m_cut += import.cutTexts();
     }
 
     if (pnachFiles.isEmpty() && unusable.isEmpty())
@@ -88,6 +89,7 @@ void ImportRun::run(const ImportRequest& request)
     }
     m_skipped << import.skippedLines();
     m_leftOut << import.problemLines();
+    m_cut += import.cutTexts();
 }
 
 void ImportRun::tell() const
@@ -114,7 +116,9 @@ void ImportRun::tell() const
         Prompt::warning(m_parent, m_skipped.isEmpty() ? "Lines left out" : "Files skipped",
                         parts.join("\n\n"));
     }
-    Prompt::information(
-        m_parent, "Import finished",
-        SummaryText::imported(m_files, m_skipped.size(), m_games, m_cheats, m_leftOut.size()));
+    QString summary =
+        SummaryText::imported(m_files, m_skipped.size(), m_games, m_cheats, m_leftOut.size());
+    if (m_cut > 0)
+        summary += "\n\n" + SummaryText::cut(m_cut);
+    Prompt::information(m_parent, "Import finished", summary);
 }

@@ -47,6 +47,7 @@ private:
     int m_files = 0;
     int m_games = 0;
     int m_cheats = 0;
+    int m_cut = 0; // names and titles stored cut
     // What the .nkr files before a cancelled .pnach import added and kept.
     int m_keptGames = 0;
     int m_keptCheats = 0;

@@ -127,8 +127,10 @@ void MenuBar::importDatabase()
     emit refreshAsked();
     switch (result.outcome) {
     case DatabaseMergeResult::Merged:
-        Prompt::information(this, "Merge finished",
-                            SummaryText::merged(result.games, result.cheats, result.backupPath));
+        Prompt::information(
+            this, "Merge finished",
+            SummaryText::merged(result.games, result.cheats, result.backupPath) +
+                (result.cutTexts > 0 ? "\n\n" + SummaryText::cut(result.cutTexts) : QString()));
         break;
     case DatabaseMergeResult::Cancelled:
         Prompt::information(this, "Merge cancelled", result.reason);

@@ -122,6 +122,24 @@ private slots:
         QCOMPARE(count("Games"), 2);
     }
 
+    // Names and titles longer than their column are stored cut, never whole, and the
+    // summary says so.
+    void overlongTextsAreCutAndTold()
+    {
+        Library library;
+        const QString path = library.folder.path("/long.nkr");
+        QVERIFY(TestFolder::writeFile(path, "Name: " + QByteArray(200, 'N') +
+                                                "\nCRC: ADF1240C\n\n" + QByteArray(300, 'T') +
+                                                "\n20B31721 24020002"));
+        PromptScript script;
+        script.answer(QStringList{path});
+        library.view->importGame();
+        QVERIFY(script.last(Prompt::Information)
+                    .text.contains("2 names or titles were longer than NKR keeps"));
+        QCOMPARE(TestFolder::rows("SELECT length(name) FROM Games"), QStringList{"128"});
+        QCOMPARE(TestFolder::rows("SELECT length(desc) FROM Cheats"), QStringList{"256"});
+    }
+
     void everyImportEntryOpensTheDialog()
     {
         Library library;
