@@ -3,6 +3,8 @@ list(APPEND NKR_DATA_SOURCES
     app/Constants.cpp app/Constants.h
     app/Resolution.cpp app/Resolution.h
     app/Result.cpp app/Result.h
+    app/SearchIndex.cpp app/SearchIndex.h
+    app/SearchKey.cpp app/SearchKey.h
     app/Settings.cpp app/Settings.h
     app/WorkingFolders.cpp app/WorkingFolders.h
 )
