@@ -45,7 +45,7 @@ void SearchIndex::addText(const QString& text)
             m_text.resize(before);
             const QString folded = SearchKey::fold(text);
             for (const QChar f : folded) {
-                if (f.unicode() < m_counts.size())
+                if (f.unicode() < 128)
                     ++m_counts[f.unicode()];
             }
             m_text += folded;
@@ -75,7 +75,7 @@ QVector<int> SearchIndex::find(const QString& typed) const
     int anchor = 0;
     for (int i = 1; i < pattern.size(); ++i) {
         const auto count = [this](QChar c) {
-            return c.unicode() < m_counts.size() ? m_counts[c.unicode()] : 0;
+            return c.unicode() < 128 ? m_counts[c.unicode()] : 0;
         };
         if (count(pattern.at(i)) < count(pattern.at(anchor)))
             anchor = i;

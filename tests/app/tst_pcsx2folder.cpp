@@ -63,9 +63,9 @@ private slots:
                                          << "/cfg/PCSX2/cheats";
         // PCSX2 itself would not look in ~/.config then, but an existing folder is a
         // better guess than none.
-        QTest::newRow("XDG_CONFIG_HOME elsewhere, ~/.config used") << "/cfg"
-                                                                   << "/.config/PCSX2/cheats"
-                                                                   << "/.config/PCSX2/cheats";
+        QTest::newRow("XDG_CONFIG_HOME set, only ~/.config made") << "/cfg"
+                                                                  << "/.config/PCSX2/cheats"
+                                                                  << "/.config/PCSX2/cheats";
     }
 
     void linuxPlaces()
