@@ -1,6 +1,7 @@
 #include "app/FirstUse.h"
 
 #include "app/AppPaths.h"
+#include "app/Pcsx2Folder.h"
 #include "app/Prompt.h"
 #include "app/Settings.h"
 
@@ -25,11 +26,23 @@ void firstUse()
     Prompt::information(nullptr, "First use", welcome.join('\n'));
 
     // The folder is taken as chosen: PCSX2 installations name it differently, so its
-    // last component is not checked.
-    QString folder = Prompt::getExistingDirectory(
-        nullptr, "Please choose the *pcsx2*/cheats folder", "C:/", QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty())
-        folder = "C:/";
+    // last component is not checked. The dialog opens on the emulator's folder when this
+    // computer has one.
+    const QString found = Pcsx2Folder::existing();
+    QString folder =
+        Prompt::getExistingDirectory(nullptr, "Please choose the *pcsx2*/cheats folder",
+                                     Pcsx2Folder::startFolder(found), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty()) {
+        // Cancelled: the emulator's folder found here is what the user was shown. Without
+        // one nothing is stored, rather than a folder that does not exist, which would only
+        // make every "Save & Quit" fail later.
+        folder = found;
+        if (folder.isEmpty())
+            Prompt::information(nullptr, "No cheats folder",
+                                "No folder was chosen, so I cannot write your cheats for PCSX2 "
+                                "yet.\nYou can choose the \"cheats\" folder at any time in "
+                                "Options > Settings.");
+    }
 
     const QMessageBox::StandardButton answer = Prompt::question(
         nullptr, "Do you want auto updates?",

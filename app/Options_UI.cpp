@@ -1,6 +1,7 @@
 #include "app/Options_UI.h"
 
 #include "app/AppPaths.h"
+#include "app/Pcsx2Folder.h"
 #include "app/Prompt.h"
 #include "app/Settings.h"
 
@@ -27,8 +28,15 @@ Options_UI::Options_UI(QWidget* parent) : QDialog(nullptr)
     resize(500, 50);
 
     m_pathLabel = new QLabel("Current directory", this);
-    // Read-only: the path changes only through the folder dialog.
-    m_path = new QLineEdit(readPath(), this);
+    // Read-only: the path changes only through the folder dialog. A stored folder that
+    // does not exist (the "C:/" default on a first start elsewhere than Windows, a PCSX2
+    // that moved) gives way to the emulator's folder found on this computer; it is stored
+    // only when the user validates.
+    const QString stored = readPath();
+    m_path = new QLineEdit(Pcsx2Folder::proposal(stored), this);
+    if (m_path->text() != stored)
+        m_path->setToolTip("PCSX2's cheats folder found on this computer.\nPress \"Validate\" "
+                           "to keep it.");
     m_path->setObjectName("pathEdit");
     m_path->setReadOnly(true);
     m_folderButton = new QPushButton(QIcon(":/icons/folder"), QString(), this);
@@ -62,7 +70,8 @@ Options_UI::Options_UI(QWidget* parent) : QDialog(nullptr)
 void Options_UI::changeDir()
 {
     const QString folder = Prompt::getExistingDirectory(
-        this, "Please choose the *pcsx2*/cheats folder", m_path->text(), QFileDialog::ShowDirsOnly);
+        this, "Please choose the *pcsx2*/cheats folder", Pcsx2Folder::startFolder(m_path->text()),
+        QFileDialog::ShowDirsOnly);
     if (!folder.isEmpty())
         m_path->setText(folder);
 }

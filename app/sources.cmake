@@ -1,8 +1,11 @@
 list(APPEND NKR_DATA_SOURCES
     app/AppPaths.cpp app/AppPaths.h
     app/Constants.cpp app/Constants.h
+    app/Pcsx2Folder.cpp app/Pcsx2Folder.h
     app/Resolution.cpp app/Resolution.h
     app/Result.cpp app/Result.h
+    app/SearchIndex.cpp app/SearchIndex.h
+    app/SearchKey.cpp app/SearchKey.h
     app/Settings.cpp app/Settings.h
     app/WorkingFolders.cpp app/WorkingFolders.h
 )

@@ -4,10 +4,9 @@
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "app/Result.h"
+#include "cheats/CheatListModel.h"
 #include "cheats/Cheat_UI.h"
 #include "db/Database.h"
-#include "db/FullTableModel.h"
-#include "db/Statements.h"
 #include "library/PnachSave.h"
 
 #include <QAction>
@@ -15,10 +14,6 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
-#include <QSqlRecord>
-#include <QSqlTableModel>
-
-using Statements::quoted;
 
 namespace {
 enum Column { IdColumn = 0, CrcColumn = 1, DescColumn = 2, LinesColumn = 3, StateColumn = 4 };
@@ -54,13 +49,8 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     connect(m_enableAllAction, &QAction::triggered, this, &CheatView::enableAll);
     connect(m_disableAllAction, &QAction::triggered, this, &CheatView::disableAll);
 
-    // A game with many cheats shows all of them, not just the first batch of rows.
-    m_model = new FullTableModel(this, databaseConnection());
-    m_model->setTable("Cheats");
-    m_model->setHeaderData(DescColumn, Qt::Horizontal, "Description");
-    m_model->setHeaderData(StateColumn, Qt::Horizontal, "Enabled?");
-    m_model->setSort(DescColumn, Qt::AscendingOrder);
-    m_model->setFilter("crc=" + quoted(m_game.getCrc()));
+    m_model = new CheatListModel(this, m_game.getCrc());
+    m_model->setObjectName("cheatModel");
     setModel(m_model);
     hideColumn(IdColumn);
     hideColumn(CrcColumn);
@@ -78,31 +68,18 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
 
 void CheatView::find(QString text)
 {
-    // "%" and "_" keep their LIKE meaning; a quote is searched for as typed.
-    // Setting the filter reads the rows again, in the current sort order.
-    m_model->setFilter("desc LIKE " + quoted("%" + text + "%") +
-                       " AND crc=" + quoted(m_game.getCrc()));
+    // Narrows the cheats read by the last reload, in their current order; the search text
+    // stays in force for later reloads.
+    m_model->setSearchText(text);
     sizeColumns();
 }
 
 void CheatView::refresh(int sort)
 {
     m_sortMode = sort;
-    switch (sort) {
-    case 1:
-        m_model->setSort(DescColumn, Qt::DescendingOrder);
-        break;
-    case 2:
-        m_model->setSort(StateColumn, Qt::DescendingOrder);
-        break;
-    case 3:
-        m_model->setSort(StateColumn, Qt::AscendingOrder);
-        break;
-    default:
-        m_model->setSort(DescColumn, Qt::AscendingOrder);
-        break;
-    }
-    m_model->select();
+    // A failed read keeps the cheats listed before; an operation that failed to store
+    // reports itself.
+    m_model->reload(sort);
     sizeColumns();
 }
 
@@ -127,10 +104,7 @@ void CheatView::editCheat()
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return;
-    const QSqlRecord row = m_model->record(current.row());
-    const Cheat cheat(row.value(IdColumn).toUInt(), row.value(CrcColumn).toString(),
-                      row.value(DescColumn).toString(), row.value(LinesColumn).toString(),
-                      !row.value(StateColumn).toString().isEmpty());
+    const Cheat cheat = m_model->cheat(current.row());
     ModalRun::exec(new Cheat_UI(this, m_game, cheat));
     refresh(m_sortMode);
 }

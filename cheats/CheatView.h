@@ -6,9 +6,9 @@
 #include <QTableView>
 #include <cstdint>
 
+class CheatListModel;
 class QAction;
 class QMenu;
-class QSqlTableModel;
 
 // The table of one game's cheats inside the cheat window. It carries out every action
 // on cheats: add, edit, enable/disable, enable or disable all, delete, and "Save & Quit",
@@ -51,7 +51,7 @@ private:
     // is false.
     void reloadAfter(bool stored);
 
-    QSqlTableModel* m_model;
+    CheatListModel* m_model;
     QMenu* m_menu;
     QAction* m_saveAction;
     QAction* m_addAction;

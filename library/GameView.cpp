@@ -10,10 +10,9 @@
 #include "app/SummaryText.h"
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
-#include "db/FullTableModel.h"
-#include "db/Statements.h"
 #include "files/NkrFile.h"
 #include "files/NkrImport.h"
+#include "library/GameListModel.h"
 #include "library/Game_UI.h"
 #include "library/ImportRun.h"
 #include "library/SharedShortcut.h"
@@ -27,9 +26,9 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QMenu>
 #include <QMimeData>
-#include <QSqlTableModel>
 #include <QTimer>
 #include <QUrl>
 
@@ -85,13 +84,8 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
     SharedShortcut::install(m_addAction);
     SharedShortcut::install(m_importAction);
 
-    // The default connection stays open for the life of the program (see Database.h),
-    // so the model can read from it whenever the view asks.
-    m_model = new FullTableModel(this, databaseConnection());
+    m_model = new GameListModel(this);
     m_model->setObjectName("gameModel");
-    m_model->setTable("Games");
-    m_model->setHeaderData(0, Qt::Horizontal, "Name", Qt::EditRole);
-    m_model->setHeaderData(1, Qt::Horizontal, "CRC", Qt::EditRole);
     setModel(m_model);
 
     refresh();
@@ -108,29 +102,74 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
 bool GameView::currentGame(Game* game) const
 {
     const QModelIndex index = selectionModel() ? selectionModel()->currentIndex() : QModelIndex();
-    if (index.row() < 0 || index.column() < 0 || !index.model())
+    if (index.row() < 0 || index.column() < 0 || index.model() != m_model ||
+        index.row() >= m_model->rowCount())
         return false;
-    const QString crc = m_model->data(m_model->index(index.row(), 1)).toString();
-    const QString name = m_model->data(m_model->index(index.row(), 0)).toString();
-    *game = Game(name, crc);
+    *game = m_model->game(index.row());
     return true;
 }
 
 void GameView::find(QString text)
 {
-    // Setting the filter selects the matching games (FullTableModel). Each keystroke in the
-    // search field lands here, so it stops at that one select and the column sizing.
-    const QString pattern = Statements::quoted("%" + text + "%");
-    m_model->setSort(0, Qt::AscendingOrder);
-    m_model->setFilter("name LIKE " + pattern + " OR crc LIKE " + pattern);
+    // Each keystroke in the search field lands here: one pass over the games in memory,
+    // the selection carried over and the column sizing, without the database.
+    QString current;
+    const QStringList selected = selectedCrcs(&current);
+    m_model->setSearchText(text);
+    // The list stays where the user is looking while the search narrows it.
+    reselect(selected, current, false);
     sizeColumns();
 }
 
 void GameView::refresh()
 {
-    m_model->setSort(0, Qt::AscendingOrder);
-    m_model->select();
+    QString current;
+    const QStringList selected = selectedCrcs(&current);
+    // A failed read keeps the games listed before. Nothing is shown here: a database that
+    // cannot be opened has been reported at start-up, and an operation that failed to
+    // store reports itself.
+    m_model->reload();
+    reselect(selected, current, true);
     sizeColumns();
+}
+
+QStringList GameView::selectedCrcs(QString* current) const
+{
+    const QModelIndex index = selectionModel()->currentIndex();
+    *current = index.isValid() ? m_model->game(index.row()).getCrc() : QString();
+    QStringList crcs;
+    const QModelIndexList rows = selectionModel()->selectedRows(0);
+    for (const QModelIndex& row : rows)
+        crcs << m_model->game(row.row()).getCrc();
+    return crcs;
+}
+
+void GameView::reselect(const QStringList& crcs, const QString& current, bool scrollToCurrent)
+{
+    if (crcs.isEmpty() && current.isEmpty())
+        return;
+    const QVector<int> rows = m_model->rowsOf(crcs);
+    // Runs of neighbouring rows as one range each: a selection of many games stays cheap.
+    QItemSelection selection;
+    for (int i = 0; i < rows.size();) {
+        int last = i;
+        while (last + 1 < rows.size() && rows.at(last + 1) == rows.at(last) + 1)
+            ++last;
+        selection.append(
+            QItemSelectionRange(m_model->index(rows.at(i), 0), m_model->index(rows.at(last), 1)));
+        i = last + 1;
+    }
+    if (!selection.isEmpty())
+        selectionModel()->select(selection, QItemSelectionModel::Select);
+
+    const QVector<int> currentRow = current.isEmpty() ? QVector<int>() : m_model->rowsOf({current});
+    if (currentRow.isEmpty())
+        return;
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(scrollToCurrent);
+    selectionModel()->setCurrentIndex(m_model->index(currentRow.first(), 0),
+                                      QItemSelectionModel::NoUpdate);
+    setAutoScroll(scrolls);
 }
 
 void GameView::sizeColumns()

@@ -5,14 +5,15 @@
 #include <QFile>
 #include <QModelIndex>
 #include <QPoint>
+#include <QStringList>
 #include <QTableView>
 
 class FtpUpload;
+class GameListModel;
 struct ImportRequest;
 class QAction;
 class QMenu;
 class QNetworkReply;
-class QSqlTableModel;
 class Game_UI;
 
 // The searchable table of games in the main window. Every operation on a game as a
@@ -28,7 +29,7 @@ public:
     // when there is no valid current row.
     bool currentGame(Game* game) const;
 
-    QSqlTableModel* gameModel() const { return m_model; }
+    GameListModel* gameModel() const { return m_model; }
 
 signals:
     void writeToStatusbar(QString text);
@@ -65,6 +66,10 @@ protected:
 
 private:
     void sizeColumns();
+    // The CRCs of the selected games and of the current one, read before the list changes,
+    // and the same games selected again afterwards where they are still listed.
+    QStringList selectedCrcs(QString* current) const;
+    void reselect(const QStringList& crcs, const QString& current, bool scrollToCurrent);
     // Runs the add or edit dialog modally, reloading the list when it stores a game.
     void runGameDialog(Game_UI* dialog);
     // Imports with progress, reloads the list once and says how it went. withStatus:
@@ -73,7 +78,7 @@ private:
     // Where the .pnach dialogs open: the cheats folder when it is set.
     QString pnachStartFolder() const;
 
-    QSqlTableModel* m_model;
+    GameListModel* m_model;
     QMenu* m_contextMenu;
     QAction* m_manageAction;
     QAction* m_addAction;

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -61,7 +62,10 @@ private slots:
     void cancelledFolderDialogKeepsPath()
     {
         TestFolder folder(false);
-        writeOptions("/games/pcsx2/cheats", false);
+        folder.makePcsx2CheatsFolder(); // the stored folder comes first all the same
+        const QString stored = folder.path("/games/pcsx2/cheats");
+        QVERIFY(QDir().mkpath(stored));
+        writeOptions(stored, false);
         QWidget parent;
         Options_UI* dialog = new Options_UI(&parent);
         PromptScript script; // nothing queued: the folder dialog is cancelled
@@ -70,11 +74,68 @@ private slots:
         QCOMPARE(script.count(Prompt::ExistingDirectory), 1);
         const Prompt::Request request = script.last(Prompt::ExistingDirectory);
         QCOMPARE(request.title, QString("Please choose the *pcsx2*/cheats folder"));
-        QCOMPARE(request.directory, QString("/games/pcsx2/cheats"));
+        QCOMPARE(request.directory, stored);
         QCOMPARE(request.parent, dialog);
         QCOMPARE(request.options, QFileDialog::Options(QFileDialog::ShowDirsOnly));
-        QCOMPARE(dialog->findChild<QLineEdit*>("pathEdit")->text(), QString("/games/pcsx2/cheats"));
+        QCOMPARE(dialog->findChild<QLineEdit*>("pathEdit")->text(), stored);
         QVERIFY(!dialog->findChild<QCheckBox*>("updateCheck")->isChecked());
+    }
+
+    // A stored folder that is missing (the "C:/" default outside Windows, a moved PCSX2)
+    // gives way to the PCSX2 folder found on this computer, which "Validate" then stores.
+    // "found" stands for that folder, "mine" for another folder that exists.
+    void settingsProposeThePcsx2FolderFound_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("pcsx2Installed");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("dialogOpensOn"); // empty: the test folder (the home)
+        QTest::newRow("default, PCSX2 found") << "C:/" << true << "found"
+                                              << "found";
+#ifdef Q_OS_WIN
+        QTest::newRow("default, nothing found") << "C:/" << false << "C:/"
+                                                << "C:/";
+#else
+        QTest::newRow("default, nothing found") << "C:/" << false << "C:/"
+                                                << "";
+#endif
+        QTest::newRow("folder gone, PCSX2 found") << "/gone/cheats" << true << "found"
+                                                  << "found";
+        QTest::newRow("folder that exists") << "mine" << true << "mine"
+                                            << "mine";
+        QTest::newRow("nothing stored, nothing found") << "" << false << ""
+                                                       << "";
+    }
+
+    void settingsProposeThePcsx2FolderFound()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, pcsx2Installed);
+        QFETCH(QString, proposed);
+        QFETCH(QString, dialogOpensOn);
+        TestFolder folder(false);
+        const QString found = pcsx2Installed ? folder.makePcsx2CheatsFolder() : QString();
+        const QString mine = folder.path("/mine/cheats");
+        QVERIFY(QDir().mkpath(mine));
+        const auto place = [&](const QString& text) {
+            return text == "found" ? found : text == "mine" ? mine : text;
+        };
+        writeOptions(place(stored), true);
+
+        QWidget parent;
+        auto* dialog = new Options_UI(&parent);
+        QPointer<Options_UI> alive(dialog);
+        QCOMPARE(dialog->findChild<QLineEdit*>("pathEdit")->text(), place(proposed));
+        PromptScript script; // the folder dialog is cancelled
+        QTest::mouseClick(dialog->findChild<QPushButton*>("folderButton"), Qt::LeftButton);
+        QCOMPARE(script.last(Prompt::ExistingDirectory).directory,
+                 dialogOpensOn.isEmpty() ? folder.root() : place(dialogOpensOn));
+        QCOMPARE(readPath(), place(stored)); // nothing is stored before "Validate"
+
+        dialog->show();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("validateButton"), Qt::LeftButton);
+        QTRY_VERIFY(alive.isNull());
+        QCOMPARE(readPath(), place(proposed));
     }
 
     // However the dialog ends, it deletes itself; only "Validate" writes.

@@ -12,44 +12,68 @@ class TestFirstUse : public QObject
     Q_OBJECT
 
 private slots:
+    // "found" in a path stands for the PCSX2 cheats folder made in the test's home.
     void wizardAsksAndWritesOptions_data()
     {
+        QTest::addColumn<bool>("pcsx2Installed");
         QTest::addColumn<QString>("chosenFolder"); // empty: the folder dialog is cancelled
         QTest::addColumn<QMessageBox::StandardButton>("updateAnswer");
         QTest::addColumn<QString>("storedPath");
         QTest::addColumn<QString>("storedUpdate");
 
         QTest::newRow("folder chosen, updates wanted")
-            << "/home/me/PCSX2/cheats" << QMessageBox::Yes << "/home/me/PCSX2/cheats"
+            << false << "/home/me/PCSX2/cheats" << QMessageBox::Yes << "/home/me/PCSX2/cheats"
             << "1";
         QTest::newRow("folder chosen, no updates")
-            << "D:/Emu/pcsx2 1.6/cheats_ws" << QMessageBox::No << "D:/Emu/pcsx2 1.6/cheats_ws"
+            << false << "D:/Emu/pcsx2 1.6/cheats_ws" << QMessageBox::No
+            << "D:/Emu/pcsx2 1.6/cheats_ws"
             << "0";
-        QTest::newRow("folder dialog cancelled") << "" << QMessageBox::Yes << "C:/"
-                                                 << "1";
+        QTest::newRow("PCSX2 found, another folder chosen")
+            << true << "/srv/cheats" << QMessageBox::Yes << "/srv/cheats"
+            << "1";
+        // What the dialog opened on is what the user saw and let stand.
+        QTest::newRow("PCSX2 found, folder dialog cancelled")
+            << true << "" << QMessageBox::Yes << "found"
+            << "1";
+        // Never a folder that does not exist: the first "Save & Quit" would fail.
+        QTest::newRow("nothing found, folder dialog cancelled")
+            << false << "" << QMessageBox::Yes << ""
+            << "1";
         // Closing the question box answers neither Yes nor No.
         QTest::newRow("update question closed")
-            << "/srv/cheats" << QMessageBox::Escape << "/srv/cheats"
+            << false << "/srv/cheats" << QMessageBox::Escape << "/srv/cheats"
             << "0";
     }
 
     void wizardAsksAndWritesOptions()
     {
+        QFETCH(bool, pcsx2Installed);
         QFETCH(QString, chosenFolder);
         QFETCH(QMessageBox::StandardButton, updateAnswer);
         QFETCH(QString, storedPath);
         QFETCH(QString, storedUpdate);
 
         TestFolder folder(false);
+        const QString found = pcsx2Installed ? folder.makePcsx2CheatsFolder() : QString();
+        if (storedPath == "found")
+            storedPath = found;
+        const bool toldNoFolder = chosenFolder.isEmpty() && !pcsx2Installed;
         PromptScript script;
-        script.answer(QMessageBox::Ok).answer(chosenFolder).answer(updateAnswer);
+        script.answer(QMessageBox::Ok).answer(chosenFolder);
+        if (toldNoFolder)
+            script.answer(QMessageBox::Ok);
+        script.answer(updateAnswer);
         firstUse();
 
-        QCOMPARE(script.titles(),
-                 QStringList({"First use", "Please choose the *pcsx2*/cheats folder",
-                              "Do you want auto updates?", "Done"}));
-        const QList<Prompt::Kind> kinds = {Prompt::Information, Prompt::ExistingDirectory,
-                                           Prompt::Question, Prompt::Information};
+        QStringList titles = {"First use", "Please choose the *pcsx2*/cheats folder",
+                              "Do you want auto updates?", "Done"};
+        QList<Prompt::Kind> kinds = {Prompt::Information, Prompt::ExistingDirectory,
+                                     Prompt::Question, Prompt::Information};
+        if (toldNoFolder) {
+            titles.insert(2, "No cheats folder");
+            kinds.insert(2, Prompt::Information);
+        }
+        QCOMPARE(script.titles(), titles);
         for (int i = 0; i < script.shown.size(); ++i) {
             QCOMPARE(script.shown.at(i).kind, kinds.at(i));
             QCOMPARE(script.shown.at(i).parent, nullptr);
@@ -66,16 +90,23 @@ private slots:
                          "where PCSX2 is"));
         QCOMPARE(welcome.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
+        // The dialog opens on PCSX2's folder, or on the nearest existing folder above the
+        // place PCSX2 would use (here the home itself).
         const Prompt::Request dialog = script.shown.at(1);
-        QCOMPARE(dialog.directory, QString("C:/"));
+        QCOMPARE(dialog.directory, pcsx2Installed ? found : folder.root());
         QCOMPARE(dialog.options, QFileDialog::Options(QFileDialog::ShowDirsOnly));
 
-        const Prompt::Request question = script.shown.at(2);
+        if (toldNoFolder) {
+            QVERIFY(script.shown.at(2).text.contains("Options > Settings"));
+            QCOMPARE(script.shown.at(2).buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        }
+
+        const Prompt::Request question = script.shown.at(titles.size() - 2);
         QCOMPARE(question.text, QString("Undestood!\nOne last thing, Do you want me to "
                                         "automatically search if there is a new update?"));
         QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
 
-        QCOMPARE(script.shown.at(3).text, QString("Good !\n We can start now"));
+        QCOMPARE(script.shown.last().text, QString("Good !\n We can start now"));
 
         QSettings raw(folder.path("/config/options.ini"), QSettings::IniFormat);
         QCOMPARE(raw.value("Options/path").toString(), storedPath);

@@ -103,16 +103,24 @@ private slots:
         QCOMPARE(shown(quoted), QStringList{"Quoted:"});
     }
 
-    void sortsByTheDatabase_data()
+    // Titles in the user's language, letter case and accents aside; the state modes put
+    // one group above the other, each by title.
+    void sortsByTitleOrState_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("name A-Z") << 0 << QStringList{"Zeta:", "alpha:x", "beta:", "gamma:x"};
-        QTest::newRow("name Z-A") << 1 << QStringList{"gamma:x", "beta:", "alpha:x", "Zeta:"};
-        QTest::newRow("enabled first") << 2 << QStringList{"alpha:x", "gamma:x", "Zeta:", "beta:"};
-        QTest::newRow("disabled first") << 3 << QStringList{"Zeta:", "beta:", "alpha:x", "gamma:x"};
+        QTest::newRow("name A-Z") << 0
+                                  << QStringList{"alpha:x", "beta:", "\u00c9nergie:x", "gamma:x",
+                                                 "Zeta:"};
+        QTest::newRow("name Z-A") << 1
+                                  << QStringList{"Zeta:", "gamma:x", "\u00c9nergie:x",
+                                                 "beta:", "alpha:x"};
+        QTest::newRow("enabled first")
+            << 2 << QStringList{"alpha:x", "\u00c9nergie:x", "gamma:x", "beta:", "Zeta:"};
+        QTest::newRow("disabled first")
+            << 3 << QStringList{"beta:", "Zeta:", "alpha:x", "\u00c9nergie:x", "gamma:x"};
     }
-    void sortsByTheDatabase()
+    void sortsByTitleOrState()
     {
         QFETCH(int, mode);
         QFETCH(QStringList, expected);
@@ -120,18 +128,11 @@ private slots:
         insert("alpha", true);
         insert("Zeta", false);
         insert("gamma", true);
+        insert("\u00c9nergie", true);
         insert("beta", false);
         CheatView view(nullptr, game);
         view.refresh(mode);
-        QStringList rows = shown(view);
-        if (mode >= 2) {
-            // Rows of equal state come in the database's order: compare groups only.
-            QStringList first = rows.mid(0, 2), last = rows.mid(2);
-            first.sort();
-            last.sort();
-            rows = first + last;
-        }
-        QCOMPARE(rows, expected);
+        QCOMPARE(shown(view), expected);
     }
 
     void searchFiltersTheTitlesAndKeepsTheSort()
@@ -142,21 +143,26 @@ private slots:
         insert("Don't die", false);
         insert("max ammo", true);
         insert("Max HP", true, "OTHERCRC");
+        insert("Stra\u00dfe 100%", false);
         CheatView view(nullptr, game);
         view.refresh(3);
         view.find("max");
-        QStringList rows = shown(view);
-        QCOMPARE(rows.takeFirst(), QString("MAX money:"));
-        rows.sort();
-        QCOMPARE(rows, (QStringList{"Max HP:x", "max ammo:x"}));
+        QCOMPARE(shown(view), (QStringList{"MAX money:", "max ammo:x", "Max HP:x"}));
         view.refresh(1);
-        QCOMPARE(shown(view), (QStringList{"max ammo:x", "Max HP:x", "MAX money:"}));
+        QCOMPARE(shown(view), (QStringList{"MAX money:", "Max HP:x", "max ammo:x"}));
         view.find("n't");
         QCOMPARE(shown(view), QStringList{"Don't die:"});
         view.find("'");
         QCOMPARE(shown(view), QStringList{"Don't die:"});
+        // Folded like the game list; "%" and "_" are the characters themselves.
+        view.find("M\u00c4X \u00c1MMO");
+        QCOMPARE(shown(view), QStringList{"max ammo:x"});
+        view.find("strasse 100%");
+        QCOMPARE(shown(view), QStringList{"Stra\u00dfe 100%:"});
+        view.find("max_");
+        QCOMPARE(view.model()->rowCount(), 0);
         view.find("");
-        QCOMPARE(view.model()->rowCount(), 4);
+        QCOMPARE(view.model()->rowCount(), 5);
     }
 
     void showsEveryCheatOfALargeGame()

@@ -11,7 +11,6 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QSqlQuery>
-#include <QSqlTableModel>
 #include <QtTest>
 #include <memory>
 

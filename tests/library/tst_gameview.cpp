@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlTableModel>
 #include <QtTest>
 #include <memory>
 
@@ -128,17 +127,34 @@ private slots:
         QCOMPARE(view->font().pointSize(), 12);
     }
 
-    void sortedInByteOrder()
+    // The user's language decides the order, letter case aside; the C locale of a bare
+    // environment lists like English rather than by character code.
+    void sortedInTheUsersLanguage_data()
     {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList english = {"_under",     "apple",   "Banana", "\u00c9clair", "okami",
+                                     "\u014ckami", "\u00d6l", "zebra",  "Zelda"};
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << english;
+        QTest::newRow("C") << QLocale::c() << english;
+        // Swedish puts its letters after z.
+        QTest::newRow("Swedish") << QLocale(QLocale::Swedish, QLocale::Sweden)
+                                 << QStringList{"_under",      "apple", "Banana",
+                                                "\u00c9clair", "okami", "\u014ckami",
+                                                "zebra",       "Zelda", "\u00d6l"};
+    }
+
+    void sortedInTheUsersLanguage()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, listed);
+        const QLocale before;
+        QLocale::setDefault(locale);
         Library library({Game("apple", "1"), Game("Zelda", "2"), Game("Banana", "3"),
-                         Game("zebra", "4"),
-                         Game("\xc3\x89"
-                              "clair",
-                              "5"),
-                         Game("_under", "6")});
-        QCOMPARE(library.names(), QStringList({"Banana", "Zelda", "_under", "apple", "zebra",
-                                               "\xc3\x89"
-                                               "clair"}));
+                         Game("zebra", "4"), Game("\u00c9clair", "5"), Game("_under", "6"),
+                         Game("\u014ckami", "7"), Game("okami", "8"), Game("\u00d6l", "9")});
+        QLocale::setDefault(before);
+        QCOMPARE(library.names(), listed);
     }
 
     void search_data()
@@ -165,6 +181,44 @@ private slots:
 
         library.search->clear();
         QCOMPARE(library.names().size(), sample.size());
+    }
+
+    // The games the user picked stay picked while they remain listed; a game the search
+    // hides is never acted on.
+    void selectionFollowsTheSearch()
+    {
+        Library library(sample);
+        const auto selectedNames = [&] {
+            QStringList list;
+            for (const QModelIndex& row : library.view->selectionModel()->selectedRows(0))
+                list << row.data().toString();
+            list.sort();
+            return list;
+        };
+        // Rows in order: apple, Assassin's Creed, Baldur's Gate, Devil May Cry 3, Okami, Zelda.
+        library.select({4, 5});
+        QTest::keyClicks(library.search, "k");
+        QCOMPARE(library.names(), QStringList{"Okami"});
+        QCOMPARE(selectedNames(), QStringList{"Okami"});
+        Game current;
+        QVERIFY(library.view->currentGame(&current));
+        QCOMPARE(current.getCrc(), QString("A1B2C3D4"));
+
+        library.search->clear();
+        QCOMPARE(selectedNames(), QStringList{"Okami"});
+        library.view->refresh();
+        QCOMPARE(selectedNames(), QStringList{"Okami"});
+        QVERIFY(library.view->currentGame(&current));
+        QCOMPARE(current.getCrc(), QString("A1B2C3D4"));
+
+        QTest::keyClicks(library.search, "zel");
+        QCOMPARE(selectedNames(), QStringList{});
+        QVERIFY(!library.view->currentGame(&current));
+        PromptScript script;
+        script.answer(QMessageBox::Yes);
+        library.action("deleteAction")->trigger();
+        QVERIFY(script.shown.isEmpty());
+        QCOMPARE(count("SELECT COUNT(*) FROM Games"), sample.size());
     }
 
     void everyGameOfALargeLibraryIsListed()
@@ -247,8 +301,8 @@ private slots:
         Library library(sample);
         for (const char* crc : {"0A0A0A0A", "A1B2C3D4", "00000001"})
             QVERIFY(dbInsertCheat(Cheat(0, crc, "Cheat", "20000000 00000001", true)));
-        // Rows in order: Assassin's Creed, Baldur's Gate, Devil May Cry 3, Okami, Zelda, apple.
-        library.select({0, 3, 5});
+        // Rows in order: apple, Assassin's Creed, Baldur's Gate, Devil May Cry 3, Okami, Zelda.
+        library.select({0, 1, 4});
         PromptScript script;
         script.answer(QMessageBox::Yes);
         QSignalSpy texts(library.view, &GameView::writeToStatusbar);
@@ -268,8 +322,8 @@ private slots:
         QStringList sent;
         for (const QList<QVariant>& text : texts)
             sent << text.first().toString();
-        QCOMPARE(sent, QStringList({"Deleting : Assassin's Creed", "Deleting : Okami",
-                                    "Deleting : apple", "_null"}));
+        QCOMPARE(sent, QStringList({"Deleting : apple", "Deleting : Assassin's Creed",
+                                    "Deleting : Okami", "_null"}));
         QCOMPARE(resets.count(), 1);
         QCOMPARE(library.names(), QStringList({"Baldur's Gate", "Devil May Cry 3", "Zelda"}));
         QCOMPARE(count("SELECT COUNT(*) FROM Cheats"), 0);
@@ -382,7 +436,7 @@ private slots:
         QCOMPARE(script.count(Prompt::OpenFileNames), 2);
 
         // The list's other keys act on the current row whatever is selected.
-        library.select({1, 2, 3});
+        library.select({2, 3, 4});
         library.view->setFocus();
         QTest::keyClick(library.view, Qt::Key_F2);
         QTRY_COMPARE(dialogs.size(), 2);
@@ -408,7 +462,7 @@ private slots:
         QTest::qWait(30);
         QVERIFY(opened.isEmpty());
 
-        const QRect okami = library.view->visualRect(library.view->model()->index(3, 0));
+        const QRect okami = library.view->visualRect(library.view->model()->index(4, 0));
         // A real double click starts with a press and a release, which item views expect.
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, okami.center());
         QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, okami.center());

@@ -1,6 +1,7 @@
 #include "TestServers.h"
 #include "app/AppPaths.h"
 #include "db/Database.h"
+#include "library/GameListModel.h"
 #include "library/GameView.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
-#include <QSqlTableModel>
 #include <QtTest>
 
 // "Upload" of the game list: the game goes to a scratch .nkr file in "temp" and from
@@ -28,7 +28,7 @@ class TestGameUpload : public QObject
     static void select(GameView& view, const QStringList& crcs)
     {
         view.clearSelection();
-        QSqlTableModel* model = view.gameModel();
+        GameListModel* model = view.gameModel();
         for (int row = 0; row < model->rowCount(); ++row) {
             if (crcs.contains(model->index(row, 1).data().toString()))
                 view.selectionModel()->select(model->index(row, 0), QItemSelectionModel::Select |

@@ -1,10 +1,12 @@
 #include "support/TestFolder.h"
 
 #include "app/AppPaths.h"
+#include "app/Pcsx2Folder.h"
 #include "app/Settings.h"
 #include "app/WorkingFolders.h"
 #include "db/Database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,6 +16,8 @@
 TestFolder::TestFolder(bool withDatabase)
 {
     AppPaths::setRootForTesting(m_dir.path());
+    // No PCSX2 of the machine running the tests is ever found.
+    Pcsx2Folder::setHomeForTesting(m_dir.path());
     createFolders();
     if (withDatabase)
         createDatabase();
@@ -24,11 +28,25 @@ TestFolder::~TestFolder()
     if (QSqlDatabase::contains(QSqlDatabase::defaultConnection))
         QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
     AppPaths::setRootForTesting(QString());
+    Pcsx2Folder::setHomeForTesting(QString());
 }
 
 void TestFolder::setCheatsFolder(const QString& folder) const
 {
     writeOptions(folder, false);
+}
+
+QString TestFolder::makePcsx2CheatsFolder() const
+{
+#if defined(Q_OS_WIN)
+    const QString place = path("/Documents/PCSX2/cheats");
+#elif defined(Q_OS_MACOS)
+    const QString place = path("/Library/Application Support/PCSX2/cheats");
+#else
+    const QString place = path("/.config/PCSX2/cheats");
+#endif
+    QDir().mkpath(place);
+    return place;
 }
 
 QByteArray TestFolder::readFile(const QString& path)

@@ -19,6 +19,10 @@ public:
     // that windows built in tests do not go online.
     void setCheatsFolder(const QString& folder) const;
 
+    // Makes the folder in which PCSX2 keeps its cheats on this platform by default, under
+    // the test's home (the root: see Pcsx2Folder::setHomeForTesting), and returns it.
+    QString makePcsx2CheatsFolder() const;
+
     static QByteArray readFile(const QString& path);
     static bool writeFile(const QString& path, const QByteArray& bytes);
     // The rows of a select on the default connection, the columns of each row joined

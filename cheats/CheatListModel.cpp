@@ -1,0 +1,156 @@
+#include "cheats/CheatListModel.h"
+
+#include "app/SearchKey.h"
+#include "db/Database.h"
+#include "db/Statements.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+CheatListModel::CheatListModel(QObject* parent, const QString& crc)
+    : QAbstractTableModel(parent), m_crc(crc)
+{
+}
+
+Result CheatListModel::reload(int sort)
+{
+    QSqlQuery query(databaseConnection());
+    query.setForwardOnly(true);
+    bool ok = query.prepare("SELECT id, crc, desc, lines, state FROM Cheats WHERE crc=?");
+    query.addBindValue(Statements::text(m_crc));
+    ok = ok && query.exec();
+    QVector<Entry> read;
+    while (ok && query.next()) {
+        read.append({query.value(0).toUInt(), query.value(1).toString(), query.value(2).toString(),
+                     query.value(3).toString(), query.value(4).toString()});
+    }
+    if (!ok || query.lastError().isValid())
+        return Result::failure(Result::databaseFailure("read", query.lastError()));
+
+    const QCollator collator = SearchKey::collator();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(read.size());
+    for (const Entry& entry : read)
+        keys.push_back(collator.sortKey(entry.desc));
+    // By title in the user's language; titles it holds equal keep a fixed order.
+    const auto byTitle = [&](int a, int b) {
+        const int byLocale = keys[a].compare(keys[b]);
+        if (byLocale != 0)
+            return byLocale < 0;
+        if (read.at(a).desc != read.at(b).desc)
+            return read.at(a).desc < read.at(b).desc;
+        return read.at(a).id < read.at(b).id;
+    };
+    std::vector<int> order(read.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        switch (sort) {
+        case NameDescending:
+            return byTitle(b, a);
+        case EnabledFirst:
+        case DisabledFirst: {
+            // The stored texts compared as they are: "x" (enabled) above the empty text.
+            const QString& left = read.at(a).state;
+            const QString& right = read.at(b).state;
+            if (left != right)
+                return sort == EnabledFirst ? right < left : left < right;
+            return byTitle(a, b);
+        }
+        default:
+            return byTitle(a, b);
+        }
+    });
+
+    beginResetModel();
+    m_cheats.clear();
+    m_cheats.reserve(read.size());
+    m_index.clear();
+    m_index.reserve(read.size());
+    for (int position : order) {
+        m_index.startEntry();
+        m_index.addText(read.at(position).desc);
+        m_cheats.append(read.at(position));
+    }
+    filter();
+    endResetModel();
+    return Result::success();
+}
+
+void CheatListModel::setSearchText(const QString& text)
+{
+    beginResetModel();
+    m_searchText = text;
+    filter();
+    endResetModel();
+}
+
+void CheatListModel::filter()
+{
+    m_filtered = !SearchKey::fold(m_searchText).isEmpty();
+    m_shown = m_filtered ? m_index.find(m_searchText) : QVector<int>();
+}
+
+Cheat CheatListModel::cheat(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return Cheat();
+    const Entry& entry = m_cheats.at(entryAt(row));
+    return Cheat(entry.id, entry.crc, entry.desc, entry.lines, !entry.state.isEmpty());
+}
+
+int CheatListModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_filtered ? m_shown.size() : m_cheats.size();
+}
+
+int CheatListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant CheatListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount ||
+        (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    const Entry& entry = m_cheats.at(entryAt(index.row()));
+    switch (index.column()) {
+    case IdColumn:
+        return entry.id;
+    case CrcColumn:
+        return entry.crc;
+    case DescColumn:
+        return entry.desc;
+    case LinesColumn:
+        return entry.lines;
+    default:
+        return entry.state;
+    }
+}
+
+QVariant CheatListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        // The column names of the table, and words for the two that are shown.
+        switch (section) {
+        case IdColumn:
+            return QStringLiteral("id");
+        case CrcColumn:
+            return QStringLiteral("crc");
+        case DescColumn:
+            return QStringLiteral("Description");
+        case LinesColumn:
+            return QStringLiteral("lines");
+        case StateColumn:
+            return QStringLiteral("Enabled?");
+        default:
+            break;
+        }
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/Result.h"
+#include "app/SearchIndex.h"
+#include "db/Cheat.h"
+
+#include <QAbstractTableModel>
+#include <QVector>
+#include <cstdint>
+
+// The cheats of one game as the cheat list shows them, with the columns of the Cheats
+// table. Read once per reload, kept in one of four orders, and narrowed in memory to the
+// cheats whose title holds the search text, compared folded (SearchKey).
+class CheatListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { IdColumn, CrcColumn, DescColumn, LinesColumn, StateColumn, ColumnCount };
+    // The choices of the cheat window's sort box, in its order.
+    enum Sort { NameAscending, NameDescending, EnabledFirst, DisabledFirst };
+
+    CheatListModel(QObject* parent, const QString& crc);
+
+    // Reads the game's cheats again, in one statement, orders them by sort and applies the
+    // current search text. A failed read keeps the cheats listed before and says why.
+    Result reload(int sort);
+    // Lists the cheats whose title holds text; the empty text lists them all.
+    void setSearchText(const QString& text);
+
+    // The cheat on a listed row, enabled when its stored state is not empty.
+    Cheat cheat(int row) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    struct Entry
+    {
+        std::uint32_t id;
+        QString crc;
+        QString desc;
+        QString lines;
+        QString state; // as stored: "x" for enabled, empty for disabled
+    };
+
+    void filter();
+    int entryAt(int row) const { return m_filtered ? m_shown.at(row) : row; }
+
+    QString m_crc;
+    QVector<Entry> m_cheats; // in list order
+    SearchIndex m_index;     // the titles, in the same order
+    QVector<int> m_shown;    // positions in m_cheats of the listed cheats, ascending
+    bool m_filtered = false;
+    QString m_searchText;
+};

@@ -1,0 +1,146 @@
+#include "library/GameListModel.h"
+
+#include "app/SearchKey.h"
+#include "db/Database.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+GameListModel::GameListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+Result GameListModel::reload()
+{
+    QSqlQuery query(databaseConnection());
+    query.setForwardOnly(true);
+    // In the order of the index on name: close to the order of the list, which keeps the
+    // sort below and the filling of the index mostly walking through memory in sequence.
+    if (!query.exec("SELECT name, crc FROM Games ORDER BY name"))
+        return Result::failure(Result::databaseFailure("read", query.lastError()));
+
+    QVector<Entry> read;
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        const QString crc = query.value(1).toString();
+        read.append({name, crc});
+    }
+    if (query.lastError().isValid())
+        return Result::failure(Result::databaseFailure("read", query.lastError()));
+
+    // One collation key per name and one sort: comparing with the collator itself would
+    // run the locale's rules again at every comparison.
+    const QCollator collator = SearchKey::collator();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(read.size());
+    for (const Entry& entry : read)
+        keys.push_back(collator.sortKey(entry.name));
+    std::vector<int> order(read.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int byLocale = keys[a].compare(keys[b]);
+        if (byLocale != 0)
+            return byLocale < 0;
+        // Names the locale holds equal ("Okami", "okami") keep a fixed order.
+        const Entry& left = read.at(a);
+        const Entry& right = read.at(b);
+        if (left.name != right.name)
+            return left.name < right.name;
+        return left.crc < right.crc;
+    });
+
+    beginResetModel();
+    m_games.clear();
+    m_games.reserve(read.size());
+    m_index.clear();
+    m_index.reserve(read.size());
+    for (int position : order) {
+        const Entry& entry = read.at(position);
+        m_index.startEntry();
+        m_index.addText(entry.name);
+        m_index.addText(entry.crc);
+        m_games.append(entry);
+    }
+    filter();
+    endResetModel();
+    return Result::success();
+}
+
+void GameListModel::setSearchText(const QString& text)
+{
+    beginResetModel();
+    m_searchText = text;
+    filter();
+    endResetModel();
+}
+
+void GameListModel::filter()
+{
+    m_filtered = !SearchKey::fold(m_searchText).isEmpty();
+    m_shown = m_filtered ? m_index.find(m_searchText) : QVector<int>();
+}
+
+Game GameListModel::game(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return Game();
+    const Entry& entry = m_games.at(gameAt(row));
+    return Game(entry.name, entry.crc);
+}
+
+QVector<int> GameListModel::rowsOf(const QStringList& crcs) const
+{
+    QVector<int> rows;
+    if (crcs.isEmpty())
+        return rows;
+    // A few CRCs (the usual selection) are compared directly; more go through a set.
+    const bool few = crcs.size() <= 4;
+    const QSet<QString> wanted = few ? QSet<QString>() : QSet<QString>(crcs.begin(), crcs.end());
+    for (int position = 0; position < m_games.size(); ++position) {
+        const QString& crc = m_games.at(position).crc;
+        if (few ? !crcs.contains(crc) : !wanted.contains(crc))
+            continue;
+        if (!m_filtered) {
+            rows.append(position);
+            continue;
+        }
+        const auto found = std::lower_bound(m_shown.cbegin(), m_shown.cend(), position);
+        if (found != m_shown.cend() && *found == position)
+            rows.append(int(found - m_shown.cbegin()));
+    }
+    return rows;
+}
+
+int GameListModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_filtered ? m_shown.size() : m_games.size();
+}
+
+int GameListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant GameListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() > CrcColumn ||
+        (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    const Entry& entry = m_games.at(gameAt(index.row()));
+    return index.column() == NameColumn ? entry.name : entry.crc;
+}
+
+QVariant GameListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        if (section == NameColumn)
+            return QStringLiteral("Name");
+        if (section == CrcColumn)
+            return QStringLiteral("CRC");
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

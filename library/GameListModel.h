@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/Result.h"
+#include "app/SearchIndex.h"
+#include "db/Game.h"
+
+#include <QAbstractTableModel>
+#include <QVector>
+
+// The games of the library as the game list shows them: every game read once per reload,
+// kept in the user's alphabetical order, and narrowed to the games whose name or CRC holds
+// the search text. Searching compares folded texts (SearchKey) in memory: each keystroke
+// costs one pass over the library's names (SearchIndex), without the database.
+class GameListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { NameColumn = 0, CrcColumn = 1 };
+
+    explicit GameListModel(QObject* parent);
+
+    // Reads every game again, in one statement, and applies the current search text. A
+    // failed read keeps the games listed before and says why.
+    Result reload();
+    // Lists the games whose name or CRC holds text; the empty text lists every game.
+    void setSearchText(const QString& text);
+    QString searchText() const { return m_searchText; }
+
+    // The game on a listed row (row in 0 .. rowCount() - 1).
+    Game game(int row) const;
+    // The listed rows, ascending, of the games with these CRCs; games not listed have none.
+    // One pass over the library, whatever the number of CRCs.
+    QVector<int> rowsOf(const QStringList& crcs) const;
+    // Every game read by the last reload, listed or not.
+    int gameCount() const { return m_games.size(); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    struct Entry
+    {
+        QString name;
+        QString crc;
+    };
+
+    // Fills m_shown from m_games for the current search text (no model signals).
+    void filter();
+    int gameAt(int row) const { return m_filtered ? m_shown.at(row) : row; }
+
+    QVector<Entry> m_games;  // in list order
+    SearchIndex m_index;     // name and CRC of each game, in the same order
+    QVector<int> m_shown;    // positions in m_games of the listed games, ascending
+    bool m_filtered = false; // false: every game is listed and m_shown is unused
+    QString m_searchText;
+};

@@ -1,0 +1,164 @@
+#include "db/Database.h"
+#include "library/GameListModel.h"
+#include "support/TestFolder.h"
+
+#include <QAbstractItemModelTester>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+QStringList names(const GameListModel& model)
+{
+    QStringList list;
+    for (int row = 0; row < model.rowCount(); ++row)
+        list << model.index(row, GameListModel::NameColumn).data().toString();
+    return list;
+}
+} // namespace
+
+// The game list's rows: every game in the user's order, narrowed as the user types.
+class TestGameListModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // What a user types against what the library holds; the CRC of every game here
+    // is ADF1240C.
+    void searchFindsWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("accent stored") << "okami"
+                                       << "\u014ckami" << true;
+        QTest::newRow("accent typed") << "\u014dkami"
+                                      << "Okami" << true;
+        QTest::newRow("accent in capitals") << "\u00c9LAN"
+                                            << "\u00e9lan vital" << true;
+        QTest::newRow("capitals stored, accent typed") << "\u00e9lan"
+                                                       << "\u00c9LAN" << true;
+        QTest::newRow("capitals stored, plain typed") << "elan"
+                                                      << "\u00c9LAN" << true;
+        QTest::newRow("sharp s stored") << "strasse"
+                                        << "Stra\u00dfe" << true;
+        QTest::newRow("sharp s typed") << "stra\u00dfe"
+                                       << "STRASSE" << true;
+        QTest::newRow("capital sharp s") << "STRA\u1e9eE"
+                                         << "strasse" << true;
+        QTest::newRow("ae") << "aeon"
+                            << "\u00c6on Flux" << true;
+        QTest::newRow("ae typed") << "\u00e6on"
+                                  << "AEON FLUX" << true;
+        QTest::newRow("oe") << "oeuvre"
+                            << "\u0152uvre" << true;
+        QTest::newRow("o with stroke") << "soren"
+                                       << "S\u00f8ren" << true;
+        QTest::newRow("l with stroke") << "lodz"
+                                       << "\u0141\u00f3d\u017a" << true;
+        QTest::newRow("dotted capital I") << "istanbul"
+                                          << "\u0130STANBUL" << true;
+        QTest::newRow("Greek, final sigma")
+            << "\u03bf\u03b4\u03c5\u03c3\u03c3\u03b5\u03b1\u03c2"
+            << "\u039f\u0394\u03a5\u03a3\u03a3\u0395\u0391\u03a3" << true;
+        QTest::newRow("ligature") << "final"
+                                  << "\ufb01nal fight" << true;
+        QTest::newRow("full-width letters") << "ff x"
+                                            << "\uff26\uff26 X" << true;
+        QTest::newRow("typographic apostrophe") << "assassin's"
+                                                << "Assassin\u2019s Creed" << true;
+        QTest::newRow("dash") << "spider-man"
+                              << "Spider\u2013Man 2" << true;
+        QTest::newRow("Japanese") << "\u5927\u795e"
+                                  << "\u5927\u795e \u7d76\u666f\u7248" << true;
+        QTest::newRow("CRC in lower case") << "adf124"
+                                           << "Any" << true;
+        QTest::newRow("empty text") << ""
+                                    << "Any" << true;
+        QTest::newRow("other letters") << "okamo"
+                                       << "\u014ckami" << false;
+        QTest::newRow("percent is a percent") << "100%"
+                                              << "Speed 100 km" << false;
+        QTest::newRow("percent found") << "100%"
+                                       << "100% Speed" << true;
+        QTest::newRow("underscore is an underscore") << "a_b"
+                                                     << "axb" << false;
+        QTest::newRow("name does not run into the CRC") << "nyadf"
+                                                        << "Any" << false;
+        QTest::newRow("one game does not run into the next") << "1240cunrel"
+                                                             << "Any" << false;
+        QTest::newRow("sharp s is two letters") << "stra\u00dfe"
+                                                << "Strase" << false;
+    }
+
+    void searchFindsWhatIsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(bool, found);
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game(name, "ADF1240C")));
+        QVERIFY(dbInsertGame(Game("Unrelated", "00000001")));
+        GameListModel model(nullptr);
+        QVERIFY(model.reload().ok);
+        model.setSearchText(typed);
+        QCOMPARE(names(model).contains(name), found);
+        QCOMPARE(model.searchText(), typed);
+    }
+
+    void listsInOrderWhileSearchingAndReloading()
+    {
+        TestFolder folder;
+        const QList<Game> games = {Game("zebra", "1"),       Game("\u00d6l", "2"),
+                                   Game("Okami", "3"),       Game("\u014ckami", "4"),
+                                   Game("okami", "5"),       Game("Apple", "6"),
+                                   Game("\u00e9clair", "7"), Game("Eclair", "8")};
+        for (const Game& game : games)
+            QVERIFY(dbInsertGame(game));
+        GameListModel model(nullptr);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString("Name"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QString("CRC"));
+        QVERIFY(model.reload().ok);
+        // Names the language holds equal keep a fixed order: by their characters.
+        const QStringList all = {"Apple", "Eclair",     "\u00e9clair", "Okami",
+                                 "okami", "\u014ckami", "\u00d6l",     "zebra"};
+        QCOMPARE(names(model), all);
+
+        model.setSearchText("O");
+        QCOMPARE(names(model), (QStringList{"Okami", "okami", "\u014ckami", "\u00d6l"}));
+        QCOMPARE(model.game(2).getCrc(), QString("4"));
+        // zebra ("1") is not listed.
+        QCOMPARE(model.rowsOf({"7", "4", "1", "2"}), (QVector<int>{2, 3}));
+        QCOMPARE(model.rowsOf({"3", "4", "1", "2", "5", "6"}), (QVector<int>{0, 1, 2, 3}));
+        QCOMPARE(model.gameCount(), games.size());
+
+        // The search stays in force for the next reload.
+        QVERIFY(dbInsertGame(Game("\u00d3nix", "9")));
+        QVERIFY(dbInsertGame(Game("Banana", "A")));
+        QVERIFY(model.reload().ok);
+        QCOMPARE(names(model),
+                 (QStringList{"Okami", "okami", "\u014ckami", "\u00d6l", "\u00d3nix"}));
+        model.setSearchText(QString());
+        QCOMPARE(model.rowCount(), games.size() + 2);
+        QCOMPARE(model.rowsOf({"A", "1"}), (QVector<int>{1, 9}));
+    }
+
+    void failedReadKeepsTheListAndSaysWhy()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Okami", "A1B2C3D4")));
+        GameListModel model(nullptr);
+        QVERIFY(model.reload().ok);
+        QVERIFY(QSqlQuery(databaseConnection()).exec("ALTER TABLE Games RENAME TO Gone"));
+        const Result result = model.reload();
+        QVERIFY(!result.ok);
+        QVERIFY(result.reason.contains("Games"));
+        QCOMPARE(names(model), QStringList{"Okami"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGameListModel)
+#include "tst_gamelistmodel.moc"
