@@ -43,11 +43,4 @@ inline QString oneLine(QString value, int width = -1, bool* cut = nullptr)
     return value;
 }
 
-// A table model's filter is raw SQL text and cannot take bound values: the one place
-// where a text goes into a statement as a literal, with its quotes doubled.
-inline QString quoted(QString value)
-{
-    return QLatin1Char('\'') + value.replace(QLatin1Char('\''), QLatin1String("''")) +
-           QLatin1Char('\'');
-}
 } // namespace Statements

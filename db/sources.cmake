@@ -1,7 +1,6 @@
 list(APPEND NKR_DATA_SOURCES
     db/Cheat.h
     db/Database.cpp db/Database.h
-    db/FullTableModel.cpp db/FullTableModel.h
     db/DatabaseMerge.cpp db/DatabaseMerge.h
     db/Game.h
     db/Statements.h

@@ -4,6 +4,7 @@
 #include "support/TestFolder.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -145,6 +146,9 @@ private slots:
         insert("Max HP", true, "OTHERCRC");
         insert("Stra\u00dfe 100%", false);
         CheatView view(nullptr, game);
+        // Qt's checker of the model contract watches every reload and search below.
+        QAbstractItemModelTester tester(view.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         view.refresh(3);
         view.find("max");
         QCOMPARE(shown(view), (QStringList{"MAX money:", "max ammo:x", "Max HP:x"}));
