@@ -1,5 +1,6 @@
 #include "cheats/CheatView.h"
 #include "db/Database.h"
+#include "support/ModalHandler.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
 
@@ -329,18 +330,16 @@ private slots:
         ShownView shownView;
         CheatView& view = *shownView.view;
         QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
+        TEST_MODAL({
             QWidget* dialog = QApplication::activeModalWidget();
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QString("NKR - Add a cheat for Example"));
             // Someone else stores a cheat meanwhile; the list shows it after the dialog.
             insert("stored elsewhere", false);
             QTest::mouseClick(dialog->findChild<QAbstractButton*>("cancelButton"), Qt::LeftButton);
-            driven = true;
         });
         QTest::keyClick(&view, Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(driven);
+        TEST_MODAL_RAN();
         QCOMPARE(shown(view), QStringList{"stored elsewhere:"});
         QVERIFY(view.findChildren<QDialog*>().isEmpty());
     }
@@ -355,7 +354,7 @@ private slots:
         CheatView& view = *shownView.view;
         QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
         clickRow(view, "b");
-        QTimer::singleShot(0, [&] {
+        TEST_MODAL({
             QWidget* dialog = QApplication::activeModalWidget();
             QVERIFY(dialog);
             QCOMPARE(dialog->findChild<QLineEdit*>("titleField")->text(), QString("b"));
@@ -363,6 +362,7 @@ private slots:
             QTest::mouseClick(dialog->findChild<QAbstractButton*>("actionButton"), Qt::LeftButton);
         });
         QTest::keyClick(&view, Qt::Key_F2);
+        TEST_MODAL_RAN();
         QCOMPARE(shown(view), (QStringList{"a:", "b:x"}));
         QCOMPARE(prompts.titles(), QStringList{"Cheat edited"});
         QVERIFY(view.findChildren<QDialog*>().isEmpty());
