@@ -15,12 +15,16 @@ CheatToolbar::CheatToolbar(QWidget* parent) : QToolBar(parent)
     setIconSize(QSize(35, 35));
 
     m_addAction = Actions::create(this, "addCheatAction", ":/icons/add", "Add a cheat");
-    m_saveAction = Actions::create(this, "saveCheatAction", ":/icons/save", "Save & Quit");
+    // "&&" shows one ampersand: a single one would mark the next letter as a mnemonic.
+    m_saveAction = Actions::create(this, "saveCheatAction", ":/icons/save", "Save && Quit");
+    m_saveAction->setToolTip("Save & Quit");
     m_enableAllAction = Actions::create(this, "enableAllAction", ":/icons/on", "Enable all");
     m_disableAllAction = Actions::create(this, "disableAllAction", ":/icons/off", "Disable all");
     m_sortLabel = new QLabel("Sort by :", this);
     m_sortBox = new QComboBox(this);
     m_sortBox->setObjectName("sortBox");
+    // Never narrower than its longest text, also in a narrow window.
+    m_sortBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // The items go in before the signal is connected, so building the bar reports no
     // sort change; index 0 is the order the list starts with.
     m_sortBox->addItem(QIcon(":/icons/a"), "Name (A - Z)");
@@ -28,6 +32,15 @@ CheatToolbar::CheatToolbar(QWidget* parent) : QToolBar(parent)
     m_sortBox->addItem(QIcon(":/icons/on"), "Enabled First");
     m_sortBox->addItem(QIcon(":/icons/off"), "Disabled First");
     m_searchField = Actions::searchField(this, "cheatSearchField", "Search for a cheat");
+    // Ctrl+F anywhere in the window: the cursor goes to the search field, its text
+    // selected so that typing replaces it.
+    m_findAction = Actions::create(this, "findAction", QString(), "Search",
+                                   QKeySequence(Qt::CTRL + Qt::Key_F));
+    m_searchField->addAction(m_findAction);
+    connect(m_findAction, &QAction::triggered, this, [this] {
+        m_searchField->setFocus(Qt::ShortcutFocusReason);
+        m_searchField->selectAll();
+    });
 
     addAction(m_addAction);
     addAction(m_saveAction);

@@ -9,7 +9,8 @@ class QLineEdit;
 
 // The bar above the cheat list: add, "Save & Quit", enable all and disable all, the sort
 // box and the search field.
-// It only relays what the user does; the cheat window wires it to the list.
+// It only relays what the user does; the cheat window wires it to the list. Ctrl+F puts
+// the cursor in its search field.
 class CheatToolbar : public QToolBar
 {
     Q_OBJECT
@@ -33,4 +34,5 @@ private:
     QLabel* m_sortLabel;
     QComboBox* m_sortBox;
     QLineEdit* m_searchField;
+    QAction* m_findAction;
 };

@@ -5,14 +5,17 @@
 #include "app/Prompt.h"
 #include "app/Result.h"
 #include "cheats/CheatListModel.h"
+#include "cheats/CheatStateDelegate.h"
 #include "cheats/Cheat_UI.h"
 #include "db/Database.h"
+#include "library/EmptyListHint.h"
 #include "library/PnachSave.h"
 
 #include <QAction>
 #include <QFont>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 
 namespace {
@@ -28,9 +31,14 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     setContextMenuPolicy(Qt::CustomContextMenu);
     setAlternatingRowColors(true);
     setFont(QFont("Verdana", 12));
+    // A long title is cut short with "...", never wrapped: the state column stays in sight.
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
 
-    m_saveAction = Actions::create(this, "saveCheatsAction", ":/icons/save", "Save & Quit",
+    // "&&" shows one ampersand: a single one would mark the next letter as a mnemonic.
+    m_saveAction = Actions::create(this, "saveCheatsAction", ":/icons/save", "Save && Quit",
                                    QKeySequence(Qt::CTRL + Qt::Key_S));
+    m_saveAction->setToolTip("Save & Quit");
     m_addAction = Actions::create(this, "addAction", ":/icons/add", "Add",
                                   QKeySequence(Qt::CTRL + Qt::Key_N));
     m_editAction =
@@ -39,6 +47,10 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
                                      QKeySequence(Qt::Key_Delete));
     m_switchAction = Actions::create(this, "switchAction", ":/icons/switch", "Enable / Disable",
                                      QKeySequence(Qt::Key_Tab));
+    // Only while the list has the keyboard: in the search field Tab moves on and Space is
+    // typed.
+    m_switchAction->setShortcuts({QKeySequence(Qt::Key_Tab), QKeySequence(Qt::Key_Space)});
+    m_switchAction->setShortcutContext(Qt::WidgetShortcut);
     m_enableAllAction = Actions::create(this, "enableAllAction", ":/icons/on", "Enable all");
     m_disableAllAction = Actions::create(this, "disableAllAction", ":/icons/off", "Disable all");
     connect(m_saveAction, &QAction::triggered, this, &CheatView::saveCheats);
@@ -55,6 +67,11 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     hideColumn(IdColumn);
     hideColumn(CrcColumn);
     hideColumn(LinesColumn);
+
+    auto* stateDelegate = new CheatStateDelegate(this);
+    setItemDelegateForColumn(StateColumn, stateDelegate);
+    connect(stateDelegate, &CheatStateDelegate::boxClicked, this,
+            [this](const QModelIndex& index) { toggleRow(index.row()); });
 
     refresh(0);
 
@@ -85,9 +102,13 @@ void CheatView::refresh(int sort)
 
 void CheatView::sizeColumns()
 {
-    resizeColumnsToContents();
-    setColumnWidth(DescColumn, columnWidth(DescColumn) + 20);
-    setColumnWidth(StateColumn, columnWidth(StateColumn) + 20);
+    // The title takes the width the state column leaves: however long a title is, the
+    // check boxes stay in sight.
+    QHeaderView* header = horizontalHeader();
+    if (header->count() > StateColumn) {
+        header->setSectionResizeMode(DescColumn, QHeaderView::Stretch);
+        header->setSectionResizeMode(StateColumn, QHeaderView::ResizeToContents);
+    }
     hideColumn(IdColumn);
     hideColumn(CrcColumn);
     hideColumn(LinesColumn);
@@ -95,8 +116,10 @@ void CheatView::sizeColumns()
 
 void CheatView::addCheat()
 {
-    ModalRun::exec(new Cheat_UI(this, m_game));
+    if (ModalRun::exec(new Cheat_UI(this, m_game)) == QDialog::Accepted)
+        m_unsaved = true;
     refresh(m_sortMode);
+    takeFocusBack();
 }
 
 void CheatView::editCheat()
@@ -105,8 +128,18 @@ void CheatView::editCheat()
     if (!current.isValid())
         return;
     const Cheat cheat = m_model->cheat(current.row());
-    ModalRun::exec(new Cheat_UI(this, m_game, cheat));
+    if (ModalRun::exec(new Cheat_UI(this, m_game, cheat)) == QDialog::Accepted)
+        m_unsaved = true;
     refresh(m_sortMode);
+    takeFocusBack();
+}
+
+void CheatView::takeFocusBack()
+{
+    // The boxes and the dialog have gone; without this the window manager may leave no
+    // window active, and the keyboard would reach nothing.
+    window()->activateWindow();
+    setFocus(Qt::OtherFocusReason);
 }
 
 // Read before anything is changed: a reload renumbers the rows.
@@ -121,20 +154,69 @@ QList<std::uint32_t> CheatView::selectedIds() const
 
 void CheatView::deleteCheat()
 {
-    if (!currentIndex().isValid())
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
         return;
     if (Prompt::question(this, "Need Confirmation", "Do you really want to delete the cheat(s)",
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    reloadAfter(dbDeleteCheats(selectedIds()));
+    const QList<std::uint32_t> ids = selectedIds();
+    const bool stored = dbDeleteCheats(ids);
+    m_unsaved = m_unsaved || (stored && !ids.isEmpty());
+    reloadAfter(stored);
+    // The row that took the place of the deleted ones is the next to act on.
+    restorePlace(current.row(), current.column(), {qMin(current.row(), model()->rowCount() - 1)});
 }
 
 void CheatView::switchCheats()
 {
-    if (!currentIndex().isValid())
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
         return;
+    // With nothing selected, the row with the cursor: the list opens with the cursor on
+    // its first row, and a key that did nothing there would leave the user guessing.
+    QList<std::uint32_t> ids = selectedIds();
+    if (ids.isEmpty())
+        ids << m_model->data(m_model->index(current.row(), IdColumn)).toUInt();
+    toggle(ids);
+}
+
+void CheatView::toggleRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    toggle({m_model->data(m_model->index(row, IdColumn)).toUInt()});
+}
+
+void CheatView::toggle(const QList<std::uint32_t>& ids)
+{
+    // The reload forgets the cursor and the selection: both come back on the same row
+    // numbers, so that the keyboard goes on from where it was.
+    const QModelIndex current = currentIndex();
+    QList<int> selected;
+    for (const QModelIndex& row : selectionModel()->selectedRows())
+        selected << row.row();
     // Each cheat flips on its own: a mixed selection stays mixed, the other way round.
-    reloadAfter(dbToggleCheats(selectedIds()));
+    const bool stored = dbToggleCheats(ids);
+    m_unsaved = m_unsaved || (stored && !ids.isEmpty());
+    reloadAfter(stored);
+    restorePlace(current.row(), current.isValid() ? current.column() : DescColumn, selected);
+}
+
+void CheatView::restorePlace(int row, int column, const QList<int>& rows)
+{
+    const int count = model()->rowCount();
+    if (row < 0 || count == 0)
+        return;
+    selectionModel()->setCurrentIndex(model()->index(qMin(row, count - 1), column),
+                                      QItemSelectionModel::NoUpdate);
+    QItemSelection selection;
+    for (int selected : rows) {
+        if (selected >= 0 && selected < count)
+            selection.select(model()->index(selected, 0),
+                             model()->index(selected, model()->columnCount() - 1));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void CheatView::enableAll()
@@ -149,7 +231,9 @@ void CheatView::disableAll()
 
 void CheatView::setAll(bool enabled)
 {
-    reloadAfter(dbSetAllCheats(m_game.getCrc(), enabled));
+    const bool stored = dbSetAllCheats(m_game.getCrc(), enabled);
+    m_unsaved = m_unsaved || stored;
+    reloadAfter(stored);
 }
 
 void CheatView::reloadAfter(bool stored)
@@ -163,7 +247,8 @@ void CheatView::reloadAfter(bool stored)
 
 void CheatView::doubleClick(QModelIndex index)
 {
-    if (index.isValid())
+    // In the state column the check box takes the clicks; a double-click there is two.
+    if (index.isValid() && index.column() != StateColumn)
         switchCheats();
 }
 
@@ -171,13 +256,60 @@ void CheatView::saveCheats()
 {
     // When it is not written the window stays open: nothing is lost, and the user can
     // fix what was wrong and press "Save & Quit" again.
+    if (writeCheats())
+        emit done();
+}
+
+bool CheatView::writeCheats()
+{
     const PnachSaveOutcome outcome = PnachSave::run(this, m_game);
-    if (outcome.imported)
+    if (outcome.imported) {
+        // Cheats came in from the old file; they are in the new file only once it is
+        // written.
+        m_unsaved = true;
         refresh(m_sortMode);
+    }
     if (!outcome.written)
-        return;
+        return false;
+    m_unsaved = false;
     emit writeToStatusbar(outcome.status);
-    emit done();
+    return true;
+}
+
+bool CheatView::event(QEvent* event)
+{
+    // Tab flips the selected cheats (the shortcut usually takes the key first); it never
+    // moves the cursor to the next column or the keyboard out of the list. Shift+Tab
+    // still leaves the list.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+            switchCheats();
+            return true;
+        }
+    }
+    return QTableView::event(event);
+}
+
+void CheatView::setSearchText(const QString& text)
+{
+    m_searchText = text;
+    viewport()->update();
+}
+
+QString CheatView::hintText() const
+{
+    if (model()->rowCount() > 0)
+        return QString();
+    if (!m_searchText.isEmpty())
+        return "Nothing matches the search: clear the search field to see all.";
+    return "No cheats yet: add one (Ctrl+N) or import the game's .pnach file (Games menu).";
+}
+
+void CheatView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    EmptyListHint::paint(this, hintText());
 }
 
 void CheatView::addContextualMenu(QPoint point)

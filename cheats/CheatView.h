@@ -14,12 +14,27 @@ class QMenu;
 // on cheats: add, edit, enable/disable, enable or disable all, delete, and "Save & Quit",
 // which writes the game's cheat file for PCSX2. A change the database refuses is told
 // in a warning; the list then shows what is stored.
+//
+// The keyboard works the list without the mouse: Tab or Space flips the selected cheats
+// and leaves the cursor on its row, so that Down, Tab, Down, Tab walks the list. The state
+// column shows a check box that one click flips.
 class CheatView : public QTableView
 {
     Q_OBJECT
 
 public:
     CheatView(QWidget* parent, const Game& game);
+
+    // True when cheats were added, edited, deleted, enabled or disabled since the list
+    // opened or since the cheat file was last written.
+    bool hasUnsavedChanges() const { return m_unsaved; }
+
+    // Writes the cheat file as "Save & Quit" does, without asking the window to close.
+    // False when it was not written (the user was told why, or chose not to).
+    bool writeCheats();
+
+    // The one-line hint shown in the empty list; empty while the list shows rows.
+    QString hintText() const;
 
 signals:
     // The cheat file was written; the window may close.
@@ -39,17 +54,30 @@ public slots:
     // Every cheat of the game, whatever the search shows.
     void enableAll();
     void disableAll();
+    // Flips the cheat of one row, whatever is selected (a click on its check box).
+    void toggleRow(int row);
+    // The text of the search field, which decides the hint of an empty list.
+    void setSearchText(const QString& text);
 
 private slots:
     void addContextualMenu(QPoint point);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QList<std::uint32_t> selectedIds() const;
     void sizeColumns();
     void setAll(bool enabled);
+    void toggle(const QList<std::uint32_t>& ids);
     // Reloads the list, then says why the database did not take the change if stored
     // is false.
     void reloadAfter(bool stored);
+    // Puts the cursor back on row (or the last row) after a reload, and selects rows.
+    void restorePlace(int row, int column, const QList<int>& rows);
+    // After a dialog over the list: its window active again, the keyboard on the list.
+    void takeFocusBack();
 
     CheatListModel* m_model;
     QMenu* m_menu;
@@ -62,4 +90,6 @@ private:
     QAction* m_disableAllAction;
     Game m_game;
     int m_sortMode = 0;
+    bool m_unsaved = false;
+    QString m_searchText;
 };

@@ -1,5 +1,6 @@
 #include "cheats/CheatWindow.h"
 
+#include "app/Prompt.h"
 #include "app/Settings.h"
 #include "cheats/CheatToolbar.h"
 #include "cheats/CheatView.h"
@@ -25,6 +26,7 @@ CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
     connect(m_toolbar, &CheatToolbar::addCheatClicked, m_view, &CheatView::addCheat);
     connect(m_toolbar, &CheatToolbar::sortChanged, m_view, &CheatView::refresh);
     connect(m_toolbar, &CheatToolbar::searching, m_view, &CheatView::find);
+    connect(m_toolbar, &CheatToolbar::searching, m_view, &CheatView::setSearchText);
     connect(m_toolbar, &CheatToolbar::saveCheatClicked, m_view, &CheatView::saveCheats);
     connect(m_toolbar, &CheatToolbar::enableAllClicked, m_view, &CheatView::enableAll);
     connect(m_toolbar, &CheatToolbar::disableAllClicked, m_view, &CheatView::disableAll);
@@ -36,10 +38,36 @@ CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
     m_layout->addWidget(m_view);
 }
 
+bool CheatWindow::mayLeave()
+{
+    if (!m_view->hasUnsavedChanges())
+        return true;
+    const QMessageBox::StandardButton answer = Prompt::question(
+        this, "Unsaved changes",
+        "The cheats were changed since the cheat file was last written.\n\n"
+        "Write the cheat file now?\nYes: write it, then close.\nNo: close "
+        "without writing it.\nCancel: stay here.",
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        return m_view->writeCheats();
+    return answer == QMessageBox::No;
+}
+
+// Escape.
+void CheatWindow::reject()
+{
+    if (mayLeave())
+        QDialog::reject();
+}
+
 // Only a real close (title-bar button, system close command) stores the size; leaving
 // through "Save & Quit" or Escape only hides the window and sends no close event.
 void CheatWindow::closeEvent(QCloseEvent* event)
 {
+    if (!mayLeave()) {
+        event->ignore();
+        return;
+    }
     if (event->type() == QEvent::Close)
         writeResolution(1, Resolution::fromSize(size()));
     event->accept();

@@ -5,6 +5,8 @@
 #include "db/Database.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -70,6 +72,16 @@ void Cheat_UI::buildForm()
     m_codeBox = new QTextEdit(this);
     m_codeBox->setObjectName("codeBox");
     m_codeBox->setAcceptRichText(false);
+    // Codes line up in columns of digits, one code per line, as PCSX2 reads them.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!QFontInfo(fixed).fixedPitch()) {
+        // A platform without a fixed font of its own gives its general font here.
+        fixed.setFamily("monospace");
+        fixed.setStyleHint(QFont::TypeWriter);
+    }
+    fixed.setPointSize(font().pointSize());
+    m_codeBox->setFont(fixed);
+    m_codeBox->setLineWrapMode(QTextEdit::NoWrap);
     m_codeBox->setPlaceholderText(codeHelp);
     m_problemLabel = new QLabel(this);
     m_problemLabel->setObjectName("codeProblemsLabel");

@@ -12,6 +12,7 @@
 #include "db/Database.h"
 #include "files/NkrFile.h"
 #include "files/NkrImport.h"
+#include "library/EmptyListHint.h"
 #include "library/GameListModel.h"
 #include "library/Game_UI.h"
 #include "library/ImportRun.h"
@@ -42,6 +43,9 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
     setAlternatingRowColors(true);
     setAcceptDrops(true);
     setFont(QFont("Verdana", 12));
+    // A long name is cut short with "...", never wrapped: the CRC stays in sight.
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
 
     struct Entry
     {
@@ -80,6 +84,8 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
                                                 "Import a .pnach folder");
     connect(m_importPnachAction, &QAction::triggered, this, &GameView::importPnach);
     connect(m_importPnachFolderAction, &QAction::triggered, this, &GameView::importPnachFolder);
+    // Return opens the cheats as well as the keypad's Enter.
+    m_manageAction->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
     // The menu bar carries these two keys as well.
     SharedShortcut::install(m_addAction);
     SharedShortcut::install(m_importAction);
@@ -174,15 +180,20 @@ void GameView::reselect(const QStringList& crcs, const QString& current, bool sc
 
 void GameView::sizeColumns()
 {
-    // Measure as many rows as the window can show: the view shows the top of the list
-    // after a reload, and before the first show the window already has the size it will
-    // open at. Measuring every row would make each keystroke cost time in proportion to
-    // the size of the library.
+    // The CRC column is measured over as many rows as the window can show: the view
+    // shows the top of the list after a reload, and before the first show the window
+    // already has the size it will open at. Measuring every row would make each keystroke
+    // cost time in proportion to the size of the library.
     const int rows = window()->height() / qMax(1, verticalHeader()->minimumSectionSize()) + 1;
-    horizontalHeader()->setResizeContentsPrecision(rows);
-    resizeColumnsToContents();
-    setColumnWidth(0, columnWidth(0) + 20);
-    setColumnWidth(1, columnWidth(1) + 20);
+    QHeaderView* header = horizontalHeader();
+    header->setResizeContentsPrecision(rows);
+    // The name takes the width the CRC leaves: however long a name is, the CRC stays in
+    // sight, whole.
+    if (header->count() > 1) {
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        header->setSectionResizeMode(1, QHeaderView::Fixed);
+        header->resizeSection(1, qMax(sizeHintForColumn(1), header->sectionSizeHint(1)) + 20);
+    }
 }
 
 void GameView::manageCheats()
@@ -194,6 +205,15 @@ void GameView::manageCheats()
     // What Save & Quit wrote stays in the status bar after the window has gone.
     connect(window, &CheatWindow::writeToStatusbar, this, &GameView::writeToStatusbar);
     ModalRun::exec(window);
+    takeFocusBack();
+}
+
+void GameView::takeFocusBack()
+{
+    // The dialog and its boxes have gone; without this the window manager may leave no
+    // window active, and the keyboard would reach nothing.
+    window()->activateWindow();
+    setFocus(Qt::OtherFocusReason);
 }
 
 void GameView::addGame()
@@ -213,6 +233,7 @@ void GameView::runGameDialog(Game_UI* created)
 {
     connect(created, &Game_UI::done, this, &GameView::refresh);
     ModalRun::exec(created);
+    takeFocusBack();
 }
 
 void GameView::deleteGame()
@@ -409,6 +430,27 @@ void GameView::uploadProgress(qint64 actual, qint64 total)
     const int percent = FtpUpload::percentage(actual, total);
     if (percent >= 0)
         emit writeToStatusbar("NKR - Uploading...(" + QString::number(percent) + "%)");
+}
+
+void GameView::setSearchText(const QString& text)
+{
+    m_searchText = text;
+    viewport()->update();
+}
+
+QString GameView::hintText() const
+{
+    if (model()->rowCount() > 0)
+        return QString();
+    if (!m_searchText.isEmpty())
+        return "Nothing matches the search: clear the search field to see all.";
+    return "No games yet: add one (Ctrl+N) or import .nkr / .pnach files (Games menu).";
+}
+
+void GameView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    EmptyListHint::paint(this, hintText());
 }
 
 void GameView::addContextualMenu(QPoint point)

@@ -18,6 +18,7 @@ class Game_UI;
 
 // The searchable table of games in the main window. Every operation on a game as a
 // whole starts here: its cheats, add, edit, delete, import, export and upload.
+// Enter or Return opens the cheats of the current game.
 class GameView : public QTableView
 {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
     bool currentGame(Game* game) const;
 
     GameListModel* gameModel() const { return m_model; }
+
+    // The one-line hint shown in the empty list; empty while the list shows rows.
+    QString hintText() const;
 
 signals:
     void writeToStatusbar(QString text);
@@ -53,6 +57,8 @@ public slots:
     void uploadFinished();
     void uploadError();
     void uploadProgress(qint64 actual, qint64 total);
+    // The text of the search field, which decides the hint of an empty list.
+    void setSearchText(const QString& text);
 
 private slots:
     void addContextualMenu(QPoint point);
@@ -63,6 +69,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void sizeColumns();
@@ -77,6 +84,8 @@ private:
     void runImport(const ImportRequest& request, bool withStatus);
     // Where the .pnach dialogs open: the cheats folder when it is set.
     QString pnachStartFolder() const;
+    // After a dialog over the list: the main window active again, the keyboard on the list.
+    void takeFocusBack();
 
     GameListModel* m_model;
     QMenu* m_contextMenu;
@@ -90,4 +99,5 @@ private:
     QAction* m_exportAction;
     QAction* m_uploadAction;
     FtpUpload* m_upload = nullptr; // created with the first upload
+    QString m_searchText;
 };

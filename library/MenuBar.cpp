@@ -35,32 +35,32 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     setObjectName("menuBar");
     setFont(QFont("verdana"));
 
-    m_gamesMenu = new QMenu("Games", this);
+    m_gamesMenu = new QMenu("&Games", this);
     m_gamesMenu->setObjectName("gamesMenu");
-    m_optionsMenu = new QMenu("Options", this);
+    m_optionsMenu = new QMenu("&Options", this);
     m_optionsMenu->setObjectName("optionsMenu");
-    m_supportMenu = new QMenu("Support", this);
+    m_supportMenu = new QMenu("&Support", this);
     m_supportMenu->setObjectName("supportMenu");
 
-    m_addGameAction = entry(m_gamesMenu, "menuAddGameAction", ":/icons/add_game", "Add a game",
+    m_addGameAction = entry(m_gamesMenu, "menuAddGameAction", ":/icons/add_game", "&Add a game",
                             QKeySequence(Qt::CTRL + Qt::Key_N));
     m_importGameAction = entry(m_gamesMenu, "menuImportGameAction", ":/icons/import_game",
-                               "Import a game", QKeySequence(Qt::CTRL + Qt::Key_I));
+                               "&Import a game", QKeySequence(Qt::CTRL + Qt::Key_I));
     m_importPnachAction =
-        entry(m_gamesMenu, "menuImportPnachAction", ":/icons/down", "Import .pnach files");
+        entry(m_gamesMenu, "menuImportPnachAction", ":/icons/down", "Import .&pnach files");
     m_importPnachFolderAction = entry(m_gamesMenu, "menuImportPnachFolderAction", ":/icons/folder",
-                                      "Import a .pnach folder");
+                                      "Import a .pnach &folder");
     m_importDatabaseAction = entry(m_gamesMenu, "menuImportDatabaseAction", ":/icons/import_db",
-                                   "Import a database", QKeySequence(Qt::CTRL + Qt::Key_B));
+                                   "Import a &database", QKeySequence(Qt::CTRL + Qt::Key_B));
     m_writeAllAction =
-        entry(m_gamesMenu, "menuWriteAllAction", ":/icons/save", "Write all .pnach files");
-    m_settingsAction = entry(m_optionsMenu, "menuSettingsAction", ":/icons/options", "Settings",
+        entry(m_gamesMenu, "menuWriteAllAction", ":/icons/save", "&Write all .pnach files");
+    m_settingsAction = entry(m_optionsMenu, "menuSettingsAction", ":/icons/options", "&Settings",
                              QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_S));
     m_checkUpdatesAction =
-        entry(m_optionsMenu, "menuCheckUpdatesAction", ":/icons/nkr", "Check for updates");
-    m_aboutAction = entry(m_supportMenu, "menuAboutAction", ":/icons/about", "About NKR");
-    m_tutorialsAction = entry(m_supportMenu, "menuTutorialsAction", ":/icons/tuto", "Tutorials");
-    m_feedbackAction = entry(m_supportMenu, "menuFeedbackAction", ":/icons/feedback", "FeedBack");
+        entry(m_optionsMenu, "menuCheckUpdatesAction", ":/icons/nkr", "Check for &updates");
+    m_aboutAction = entry(m_supportMenu, "menuAboutAction", ":/icons/about", "&About NKR");
+    m_tutorialsAction = entry(m_supportMenu, "menuTutorialsAction", ":/icons/tuto", "&Tutorials");
+    m_feedbackAction = entry(m_supportMenu, "menuFeedbackAction", ":/icons/feedback", "&FeedBack");
 
     // The game list carries Ctrl+N and Ctrl+I as well; see SharedShortcut.
     SharedShortcut::install(m_addGameAction);

@@ -6,6 +6,7 @@ class QAction;
 class QLineEdit;
 
 // The row of buttons under the menu and the search field. It only emits signals.
+// Ctrl+F puts the cursor in the search field.
 class ToolBar : public QToolBar
 {
     Q_OBJECT
@@ -26,4 +27,5 @@ private:
     QAction* m_importDatabaseAction;
     QAction* m_settingsAction;
     QLineEdit* m_searchField;
+    QAction* m_findAction;
 };

@@ -1,5 +1,6 @@
 list(APPEND NKR_UI_SOURCES
     library/GameListModel.cpp library/GameListModel.h
+    library/EmptyListHint.cpp library/EmptyListHint.h
     library/GameView.cpp library/GameView.h
     library/Game_UI.cpp library/Game_UI.h
     library/ImportRun.cpp library/ImportRun.h

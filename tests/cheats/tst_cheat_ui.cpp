@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -70,6 +71,23 @@ private slots:
         QCOMPARE(prompts.last(Prompt::Information).text, QString("The cheat has been added"));
         QCOMPARE(prompts.last(Prompt::Information).parent, &dialog);
         QVERIFY(!dialog.isVisible());
+    }
+
+    // Codes line up in columns: a fixed-width font, and one code per line however long
+    // the line and however narrow the box.
+    void codeLinesLineUp()
+    {
+        TestFolder folder;
+        Cheat_UI dialog(nullptr, game);
+        auto* code = child<QTextEdit>(&dialog, "codeBox");
+        QVERIFY(QFontInfo(code->font()).fixedPitch());
+        QCOMPARE(QFontMetrics(code->font()).horizontalAdvance("1"),
+                 QFontMetrics(code->font()).horizontalAdvance("W"));
+        QCOMPARE(code->lineWrapMode(), QTextEdit::NoWrap);
+        dialog.resize(300, 200);
+        dialog.show();
+        code->setPlainText(QString("20B31721 24020002 ").repeated(10));
+        QTRY_COMPARE(code->document()->firstBlock().layout()->lineCount(), 1);
     }
 
     void fieldsAreStoredExactlyAsTyped()

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSqlQuery>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -196,13 +197,13 @@ private slots:
         CheatView& view = *shownView.view;
         QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
         const QStringList all{"", "Enable all", "Disable all"}; // after a separator
-        QCOMPARE(menuEntries(view), QStringList({"Save & Quit", "Add"}) + all);
+        QCOMPARE(menuEntries(view), QStringList({"Save && Quit", "Add"}) + all);
         clickRow(view, "a");
         QCOMPARE(menuEntries(view),
-                 QStringList({"Save & Quit", "Enable / Disable", "Add", "Edit", "Delete"}) + all);
+                 QStringList({"Save && Quit", "Enable / Disable", "Add", "Edit", "Delete"}) + all);
         clickRow(view, "b", Qt::ControlModifier);
         QCOMPARE(menuEntries(view),
-                 QStringList({"Save & Quit", "Enable / Disable", "Add", "Delete"}) + all);
+                 QStringList({"Save && Quit", "Enable / Disable", "Add", "Delete"}) + all);
     }
 
     void tabFlipsEachSelectedCheatOnItsOwn()
@@ -321,6 +322,9 @@ private slots:
             QTest::keyClick(&view, Qt::Key_Delete);
             QCOMPARE(prompts.shown.size(), 1);
             QCOMPARE(shown(view), QStringList{"b:"});
+            // The row that took their place is the next to act on.
+            QCOMPARE(view.currentIndex().row(), 0);
+            QVERIFY(view.selectionModel()->isRowSelected(0, QModelIndex()));
         }
     }
 
@@ -366,6 +370,139 @@ private slots:
         QCOMPARE(shown(view), (QStringList{"a:", "b:x"}));
         QCOMPARE(prompts.titles(), QStringList{"Cheat edited"});
         QVERIFY(view.findChildren<QDialog*>().isEmpty());
+    }
+
+    // The keyboard goes on from where it was: after Tab (or Space) the cursor stays on
+    // its row number and the selection on its rows, so Down, Tab, Down, Tab flips one
+    // cheat after the other; and the keyboard stays in the list.
+    void keyboardWalksTheList_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void keyboardWalksTheList()
+    {
+        QFETCH(int, key);
+        TestFolder folder;
+        for (const char* title : {"a", "b", "c", "d"})
+            insert(title, false);
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
+        QTRY_COMPARE(QApplication::focusWidget(), &view);
+        QTest::keyClick(&view, Qt::Key_Home);
+        QStringList expected{"a:", "b:", "c:", "d:"};
+        for (int row = 0; row < 4; ++row) {
+            if (row > 0)
+                QTest::keyClick(&view, Qt::Key_Down);
+            QTest::keyClick(&view, Qt::Key(key));
+            expected[row] = expected[row] + "x";
+            QCOMPARE(shown(view), expected);
+            QCOMPARE(view.currentIndex().row(), row);
+            QCOMPARE(QApplication::focusWidget(), &view);
+        }
+
+        // A selection of several rows stays selected, the cursor on its row.
+        clickRow(view, "b");
+        clickRow(view, "c", Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key(key));
+        QCOMPARE(shown(view), (QStringList{"a:x", "b:", "c:", "d:x"}));
+        QCOMPARE(view.currentIndex().row(), 2);
+        QCOMPARE(view.selectionModel()->selectedRows().size(), 2);
+        QVERIFY(view.selectionModel()->isRowSelected(1, QModelIndex()));
+        QVERIFY(view.selectionModel()->isRowSelected(2, QModelIndex()));
+        QVERIFY(view.hasUnsavedChanges());
+    }
+
+    // One click on the check box of a row flips that cheat, and only that one.
+    void oneClickOnTheBoxFlipsItsCheat()
+    {
+        TestFolder folder;
+        insert("a", true);
+        insert("b", false);
+        insert("c", false);
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
+        const auto clickBox = [&view](int row, Qt::KeyboardModifiers modifiers = {}) {
+            const QRect cell = view.visualRect(view.model()->index(row, 4));
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, cell.center());
+        };
+        clickBox(1);
+        QCOMPARE(shown(view), (QStringList{"a:x", "b:x", "c:"}));
+        clickBox(1);
+        QCOMPARE(shown(view), (QStringList{"a:x", "b:", "c:"}));
+        // With other rows selected, the clicked box alone.
+        clickRow(view, "a");
+        clickBox(2, Qt::ControlModifier);
+        QCOMPARE(shown(view), (QStringList{"a:x", "b:", "c:x"}));
+        // Beside the box, a click only selects.
+        const QRect cell = view.visualRect(view.model()->index(0, 4));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          QPoint(cell.left() + 1, cell.top() + 1));
+        QCOMPARE(shown(view), (QStringList{"a:x", "b:", "c:x"}));
+    }
+
+    // However long a title is, the state column stays in sight, and the title is cut
+    // short on one line.
+    void longTitlesKeepTheStateInSight()
+    {
+        TestFolder folder;
+        insert(QString(250, QChar('W')), true);
+        insert("short", false);
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
+        QHeaderView* header = view.horizontalHeader();
+        QVERIFY(!view.wordWrap());
+        QCOMPARE(view.textElideMode(), Qt::ElideRight);
+        QTRY_VERIFY(header->sectionSize(4) > 0);
+        QTRY_COMPARE(header->sectionViewportPosition(4) + header->sectionSize(4),
+                     view.viewport()->width());
+        QVERIFY(header->sectionSize(4) >= header->fontMetrics().horizontalAdvance("Enabled?"));
+        // A narrower window narrows the title, not the state.
+        const int state = header->sectionSize(4);
+        shownView.window.resize(300, 400);
+        view.resize(300, 400);
+        QTRY_COMPARE(header->sectionViewportPosition(4) + header->sectionSize(4),
+                     view.viewport()->width());
+        QCOMPARE(header->sectionSize(4), state);
+    }
+
+    // After the "Cheat added" or "Cheat edited" box, the window is active and the list
+    // has the keyboard again.
+    void keyboardComesBackAfterTheDialog_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("add") << "Ctrl+N";
+        QTest::newRow("edit") << "F2";
+    }
+    void keyboardComesBackAfterTheDialog()
+    {
+        QFETCH(QString, key);
+        TestFolder folder;
+        insert("a", false);
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
+        view.setCurrentIndex(view.model()->index(0, 2));
+        QString box;
+        ModalHandler user([&](QWidget* modal) {
+            if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+                box = message->windowTitle();
+                message->button(QMessageBox::Ok)->click();
+                return;
+            }
+            modal->findChild<QLineEdit*>("titleField")->setText("b");
+            modal->findChild<QTextEdit*>("codeBox")->setPlainText("20B31721 24020002");
+            QTest::mouseClick(modal->findChild<QAbstractButton*>("actionButton"), Qt::LeftButton);
+        });
+        const QKeySequence sequence(key);
+        QTest::keySequence(&view, sequence);
+        QCOMPARE(box, QString(key == "F2" ? "Cheat edited" : "Cheat added"));
+        QTRY_COMPARE(QApplication::activeWindow(), &shownView.window);
+        QTRY_COMPARE(QApplication::focusWidget(), &view);
     }
 };
 

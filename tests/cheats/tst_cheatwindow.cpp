@@ -3,6 +3,7 @@
 #include "cheats/CheatView.h"
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
+#include "support/ModalHandler.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -29,6 +31,38 @@ QStringList titles(const CheatView* view)
 QAction* toolbarAction(CheatWindow& window, const char* name)
 {
     return window.findChild<CheatToolbar*>("cheatToolbar")->findChild<QAction*>(name);
+}
+
+// The stored state of every cheat in id order, "title:state".
+QStringList storedStates()
+{
+    return TestFolder::rows("SELECT desc || ':' || state FROM Cheats ORDER BY id");
+}
+
+void showActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// The cheat dialog over view, filled in and confirmed by the user (its boxes answered
+// by the prompt script in place).
+void throughTheDialog(CheatView* view, void (CheatView::*open)())
+{
+    int filled = 0;
+    // The cheat window is modal too: only the cheat dialog is played.
+    ModalHandler user([&filled](QWidget* dialog) {
+        if (dialog->objectName() != "cheatDialog")
+            return;
+        ++filled;
+        auto* title = dialog->findChild<QLineEdit*>("titleField");
+        title->setText(title->text() + " changed");
+        dialog->findChild<QTextEdit*>("codeBox")->setPlainText("20B31721 24020002");
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>("actionButton"), Qt::LeftButton);
+    });
+    (view->*open)();
+    QCOMPARE(filled, 1);
 }
 } // namespace
 
@@ -51,13 +85,19 @@ private slots:
         for (QAction* action : toolbar->actions())
             texts << action->text();
         QCOMPARE(texts.mid(0, 6),
-                 (QStringList{"Add a cheat", "Save & Quit", "", "Enable all", "Disable all", ""}));
+                 (QStringList{"Add a cheat", "Save && Quit", "", "Enable all", "Disable all", ""}));
+        // The ampersand is shown, in the tool tip as on the button.
+        QCOMPARE(toolbarAction(window, "saveCheatAction")->toolTip(), QString("Save & Quit"));
         auto* sortBox = toolbar->findChild<QComboBox*>("sortBox");
         for (int i = 0; i < sortBox->count(); ++i)
             items << sortBox->itemText(i);
         QCOMPARE(items,
                  (QStringList{"Name (A - Z)", "Name (Z-A)", "Enabled First", "Disabled First"}));
         QCOMPARE(sortBox->currentIndex(), 0);
+        // Never squeezed below its longest text, also in a narrow window.
+        for (const QString& item : items)
+            QVERIFY(sortBox->minimumSizeHint().width() >
+                    sortBox->fontMetrics().horizontalAdvance(item));
         auto* search = toolbar->findChild<QLineEdit*>("cheatSearchField");
         QCOMPARE(search->placeholderText(), QString("Search for a cheat"));
         QCOMPARE(search->maximumWidth(), 350);
@@ -198,6 +238,207 @@ private slots:
         QVERIFY(prompts.last(Prompt::Critical).text.contains("/ADF1240C.pnach"));
         QVERIFY(prompts.last(Prompt::Critical).text.contains("settings"));
         QCOMPARE(doneToo.count(), 0);
+    }
+
+    // Leaving with changes that are not in the cheat file asks first; without changes,
+    // or once the file is written, it does not.
+    void leavingWithUnwrittenChangesAsks_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("written");
+        const int none = QMessageBox::NoButton;
+        QTest::newRow("nothing, Escape") << ""
+                                         << "escape" << none << true << false;
+        QTest::newRow("nothing, close button") << ""
+                                               << "close" << none << true << false;
+        QTest::newRow("written since") << "write"
+                                       << "escape" << none << true << true;
+        QTest::newRow("toggle, Escape, Yes") << "toggle"
+                                             << "escape" << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("toggle, close button, Yes")
+            << "toggle"
+            << "close" << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("toggle, close button, No")
+            << "toggle"
+            << "close" << int(QMessageBox::No) << true << false;
+        QTest::newRow("toggle, Escape, Cancel")
+            << "toggle"
+            << "escape" << int(QMessageBox::Cancel) << false << false;
+        QTest::newRow("toggle, close button, Cancel")
+            << "toggle"
+            << "close" << int(QMessageBox::Cancel) << false << false;
+        QTest::newRow("enable all, Escape, No")
+            << "enable all"
+            << "escape" << int(QMessageBox::No) << true << false;
+        QTest::newRow("disable all, close button, Cancel")
+            << "disable all"
+            << "close" << int(QMessageBox::Cancel) << false << false;
+        QTest::newRow("delete, Escape, No") << "delete"
+                                            << "escape" << int(QMessageBox::No) << true << false;
+        QTest::newRow("add, Escape, Yes") << "add"
+                                          << "escape" << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("edit, close button, Cancel")
+            << "edit"
+            << "close" << int(QMessageBox::Cancel) << false << false;
+    }
+    void leavingWithUnwrittenChangesAsks()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, way);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, written);
+        TestFolder folder;
+        folder.setCheatsFolder(folder.root());
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "a", "20B31721 24020002", true)));
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "b", "21F3129A 0000FFFF", false)));
+        CheatWindow window(nullptr, game);
+        window.resize(700, 420);
+        auto* view = window.findChild<CheatView*>("cheatView");
+        showActive(window);
+        view->setCurrentIndex(view->model()->index(0, 2));
+        PromptScript prompts;
+        if (change == "delete")
+            prompts.answer(QMessageBox::Yes);
+
+        if (change == "toggle" || change == "write")
+            view->switchCheats();
+        else if (change == "enable all")
+            view->enableAll();
+        else if (change == "disable all")
+            view->disableAll();
+        else if (change == "delete")
+            view->deleteCheat();
+        else if (change == "add")
+            throughTheDialog(view, &CheatView::addCheat);
+        else if (change == "edit")
+            throughTheDialog(view, &CheatView::editCheat);
+        if (change == "write")
+            QVERIFY(view->writeCheats());
+        QFile::remove(folder.path("/ADF1240C.pnach"));
+        const QStringList before = storedStates();
+        const int questionsBefore = prompts.count(Prompt::Question);
+        if (answer != QMessageBox::NoButton)
+            prompts.answer(QMessageBox::StandardButton(answer));
+
+        if (way == "escape")
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            window.close();
+        const bool asked = answer != QMessageBox::NoButton;
+        QCOMPARE(prompts.count(Prompt::Question) - questionsBefore, asked ? 1 : 0);
+        if (asked) {
+            const Prompt::Request question = prompts.last(Prompt::Question);
+            QCOMPARE(question.parent, &window);
+            QCOMPARE(question.title, QString("Unsaved changes"));
+            QVERIFY(question.text.contains("Write the cheat file now?"));
+            QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        }
+        QCOMPARE(window.isVisible(), !closed);
+        QCOMPARE(QFile::exists(folder.path("/ADF1240C.pnach")), written && asked);
+        QCOMPARE(storedStates(), before);
+        // Only a real close keeps the size, and only when the window did close.
+        QCOMPARE(readResolution(1).toSize(),
+                 closed && way == "close" ? QSize(700, 420) : QSize(640, 480));
+    }
+
+    // Yes writes as Save & Quit does: when the file cannot be written, the window stays
+    // with the changes, and asks again.
+    void unwritableFileKeepsTheWindowOpen()
+    {
+        TestFolder folder;
+        const QString cheats = folder.path("/cheats");
+        folder.setCheatsFolder(cheats);
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "a", "20B31721 24020002", false)));
+        CheatWindow window(nullptr, game);
+        auto* view = window.findChild<CheatView*>("cheatView");
+        showActive(window);
+        view->setCurrentIndex(view->model()->index(0, 2));
+        view->switchCheats();
+        PromptScript prompts;
+        prompts.answer(QMessageBox::Yes).answer(QMessageBox::Ok);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QCOMPARE(prompts.titles(), (QStringList{"Unsaved changes", "An error has occurred"}));
+        QVERIFY(window.isVisible());
+
+        QVERIFY(QDir().mkdir(cheats));
+        prompts.answer(QMessageBox::Yes);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QCOMPARE(prompts.count(Prompt::Question), 2);
+        QVERIFY(!window.isVisible());
+        QVERIFY(TestFolder::readFile(cheats + "/ADF1240C.pnach").contains("//a\n"));
+    }
+
+    // Ctrl+F from the list: the cursor in the search field with its text selected, so
+    // that typing replaces the search.
+    void ctrlFGoesToTheSearch()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max HP", "1", false)));
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max money", "1", false)));
+        CheatWindow window(nullptr, game);
+        auto* view = window.findChild<CheatView*>("cheatView");
+        auto* search = window.findChild<QLineEdit*>("cheatSearchField");
+        showActive(window);
+        search->setText("zzz");
+        view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), search);
+        QCOMPARE(search->selectedText(), QString("zzz"));
+        QTest::keyClicks(QApplication::focusWidget(), "money");
+        QCOMPARE(search->text(), QString("money"));
+        QCOMPARE(titles(view), QStringList{"Max money"});
+    }
+
+    // In the search field Tab moves on and Space is typed: neither flips a cheat.
+    void keysInTheSearchFieldFlipNothing()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max HP", "1", true)));
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max money", "1", false)));
+        CheatWindow window(nullptr, game);
+        auto* view = window.findChild<CheatView*>("cheatView");
+        auto* search = window.findChild<QLineEdit*>("cheatSearchField");
+        showActive(window);
+        view->selectAll();
+        view->setCurrentIndex(view->model()->index(0, 2));
+        search->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        QTest::keyClicks(search, "Max ");
+        QCOMPARE(search->text(), QString("Max "));
+        QTest::keyClick(search, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != search);
+        QCOMPARE(storedStates(), (QStringList{"Max HP:x", "Max money:"}));
+        QVERIFY(!view->hasUnsavedChanges());
+    }
+
+    // An empty list tells what to do: add or import cheats, or clear the search.
+    void emptyListShowsAHint()
+    {
+        TestFolder folder;
+        const QString noCheats =
+            "No cheats yet: add one (Ctrl+N) or import the game's .pnach file (Games menu).";
+        const QString noMatch = "Nothing matches the search: clear the search field to see all.";
+        CheatWindow window(nullptr, game);
+        auto* view = window.findChild<CheatView*>("cheatView");
+        auto* search = window.findChild<QLineEdit*>("cheatSearchField");
+        QCOMPARE(view->hintText(), noCheats);
+        QTest::keyClicks(search, "hp");
+        QCOMPARE(view->hintText(), noMatch);
+        search->clear();
+        QCOMPARE(view->hintText(), noCheats);
+
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max HP", "1", false)));
+        view->refresh(0);
+        QCOMPARE(view->hintText(), QString());
+        QTest::keyClicks(search, "money");
+        QCOMPARE(view->hintText(), noMatch);
+        search->setText("hp");
+        QCOMPARE(view->hintText(), QString());
     }
 };
 

@@ -107,8 +107,8 @@ def test(desktop):
     if stored != expected:
         raise E2EFailure("Cheats holds %r, expected %r" % (stored, expected))
 
-    # Sorted by name, "Max HP" is the first row: select it and switch it on with Tab.
-    desktop.key(window, "Home", "space", "Tab")
+    # Sorted by name, "Max HP" is the first row: Home selects it, Tab switches it on.
+    desktop.key(window, "Home", "Tab")
     poll(lambda: desktop.query("SELECT state FROM Cheats WHERE desc='Max HP'") == [("x",)],
          10, "Tab to enable \"Max HP\"")
 

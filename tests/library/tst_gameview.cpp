@@ -495,29 +495,111 @@ private slots:
         QVERIFY(library.view->findChildren<Game_UI*>().isEmpty());
     }
 
-    void columnsFitTheirContents()
+    // However long a name is, the CRC stays in sight, whole, and the name is cut short
+    // on one line.
+    void longNamesKeepTheCrcInSight()
     {
-        const QString longName = "The Longest Name Of All The Games In This Little Library";
-        Library library({Game("A", "1"), Game(longName, "ABCDEF12")});
+        const QString longName = QString(128, QChar('W'));
+        Library library({Game("A", "00000001"), Game(longName, "ABCDEF12")});
         library.showActive();
         GameView* view = library.view;
-        view->refresh();
         QHeaderView* header = view->horizontalHeader();
-        for (int column : {0, 1})
-            QCOMPARE(view->columnWidth(column),
-                     qMax(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column),
-                          header->sectionSizeHint(column)) +
-                         20);
-        QVERIFY(view->columnWidth(0) >= view->fontMetrics().horizontalAdvance(longName) + 20);
+        QVERIFY(!view->wordWrap());
+        QCOMPARE(view->textElideMode(), Qt::ElideRight);
+        QVERIFY(view->fontMetrics().horizontalAdvance(longName) > view->viewport()->width());
+        QTRY_COMPARE(header->sectionViewportPosition(1) + header->sectionSize(1),
+                     view->viewport()->width());
+        QVERIFY(header->sectionSize(1) >= view->fontMetrics().horizontalAdvance("ABCDEF12"));
 
-        // Every row the window shows is measured, also with a long library.
-        QList<Game> games = numbered(2000);
-        games << Game("Game 00010 " + longName, "FFFFFFFF");
-        Library large(games);
-        large.showActive();
-        large.view->refresh();
-        QVERIFY(large.view->columnWidth(0) >=
-                large.view->fontMetrics().horizontalAdvance("Game 00010 " + longName) + 20);
+        // A narrower window narrows the name, not the CRC; so does a search.
+        const int crc = header->sectionSize(1);
+        library.window->resize(320, 300);
+        QTRY_COMPARE(header->sectionViewportPosition(1) + header->sectionSize(1),
+                     view->viewport()->width());
+        QCOMPARE(header->sectionSize(1), crc);
+        QTest::keyClicks(library.search, "WWW");
+        QCOMPARE(library.names(), QStringList{longName});
+        QTRY_COMPARE(header->sectionViewportPosition(1) + header->sectionSize(1),
+                     view->viewport()->width());
+    }
+
+    // Return opens the cheats of the current game as the keypad's Enter does.
+    void returnAndEnterOpenTheCheats_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+    }
+    void returnAndEnterOpenTheCheats()
+    {
+        QFETCH(int, key);
+        Library library(sample);
+        library.showActive();
+        library.select({3});
+        library.view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), library.view);
+        ModalHandler user([](QWidget* modal) { modal->close(); });
+        QTest::keyClick(library.view, Qt::Key(key));
+        QCOMPARE(user.titles, QStringList{"Cheats of Okami [A1B2C3D4]"});
+        // Back from the cheats, the keyboard is on the list again.
+        QTRY_COMPARE(QApplication::activeWindow(), library.window.get());
+        QTRY_COMPARE(QApplication::focusWidget(), library.view);
+    }
+
+    // After the "Game added" or "Game edited" box, the main window is active and the
+    // list has the keyboard again.
+    void keyboardComesBackAfterTheDialog_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("add") << "Ctrl+N";
+        QTest::newRow("edit") << "F2";
+    }
+    void keyboardComesBackAfterTheDialog()
+    {
+        QFETCH(QString, key);
+        Library library(sample);
+        library.showActive();
+        library.select({3});
+        library.view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), library.view);
+        QString box;
+        ModalHandler user([&](QWidget* modal) {
+            if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+                box = message->windowTitle();
+                message->button(QMessageBox::Ok)->click();
+                return;
+            }
+            modal->findChild<QLineEdit*>("nameField")->setText("Okami HD");
+            modal->findChild<QLineEdit*>("crcField")->setText("0c0c0c0c");
+            QTest::keyClick(modal->findChild<QLineEdit*>("crcField"), Qt::Key_Return);
+        });
+        QTest::keySequence(library.view, QKeySequence(key));
+        QCOMPARE(box, QString(key == "F2" ? "Game edited" : "Game added"));
+        QVERIFY(library.names().contains("Okami HD"));
+        QTRY_COMPARE(QApplication::activeWindow(), library.window.get());
+        QTRY_COMPARE(QApplication::focusWidget(), library.view);
+    }
+
+    // An empty list tells what to do: add or import games, or clear the search.
+    void emptyListShowsAHint()
+    {
+        const QString noGames =
+            "No games yet: add one (Ctrl+N) or import .nkr / .pnach files (Games menu).";
+        const QString noMatch = "Nothing matches the search: clear the search field to see all.";
+        {
+            Library library;
+            QCOMPARE(library.view->hintText(), noGames);
+            QTest::keyClicks(library.search, "ok");
+            QCOMPARE(library.view->hintText(), noMatch);
+            library.search->clear();
+            QCOMPARE(library.view->hintText(), noGames);
+        }
+        Library library(sample);
+        QCOMPARE(library.view->hintText(), QString());
+        QTest::keyClicks(library.search, "no such game");
+        QCOMPARE(library.view->hintText(), noMatch);
+        library.search->setText("oka");
+        QCOMPARE(library.view->hintText(), QString());
     }
 
     void dragAndDrop_data()

@@ -71,11 +71,45 @@ private slots:
                 QVERIFY(action->font().italic());
             }
         }
-        QCOMPARE(entries, QStringList({"Games:", "Add a game|Ctrl+N", "Import a game|Ctrl+I",
-                                       "Import .pnach files|", "Import a .pnach folder|",
-                                       "Import a database|Ctrl+B", "Write all .pnach files|",
-                                       "Options:", "Settings|Ctrl+Shift+S", "Check for updates|",
-                                       "Support:", "About NKR|", "Tutorials|", "FeedBack|"}));
+        // Each menu and entry has its letter for the keyboard (Alt+G, then A, ...),
+        // one letter once per menu.
+        QCOMPARE(entries, QStringList({"&Games:", "&Add a game|Ctrl+N", "&Import a game|Ctrl+I",
+                                       "Import .&pnach files|", "Import a .pnach &folder|",
+                                       "Import a &database|Ctrl+B", "&Write all .pnach files|",
+                                       "&Options:", "&Settings|Ctrl+Shift+S", "Check for &updates|",
+                                       "&Support:", "&About NKR|", "&Tutorials|", "&FeedBack|"}));
+
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* games = window->findChild<QMenu*>("gamesMenu");
+        QTest::keyClick(window->findChild<GameView*>(), Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(games->isVisible());
+        games->close();
+    }
+
+    // Ctrl+F from the list: the cursor in the search field, its text selected, so that
+    // typing replaces the search.
+    void ctrlFGoesToTheSearch()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Okami", "A1B2C3D4")));
+        QVERIFY(dbInsertGame(Game("Zelda", "00000002")));
+        auto window = open(folder);
+        auto* view = window->findChild<GameView*>();
+        auto* search = window->findChild<QLineEdit*>("searchField");
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        search->setText("zzz");
+        view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), search);
+        QCOMPARE(search->selectedText(), QString("zzz"));
+        QTest::keyClicks(QApplication::focusWidget(), "oka");
+        QCOMPARE(search->text(), QString("oka"));
+        QCOMPARE(view->model()->rowCount(), 1);
     }
 
     void toolBar()
