@@ -535,7 +535,7 @@ private slots:
         QFETCH(int, key);
         Library library(sample);
         library.showActive();
-        library.select({3});
+        library.select({int(library.names().indexOf("Okami"))});
         library.view->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), library.view);
         ModalHandler user([](QWidget* modal) { modal->close(); });
