@@ -24,5 +24,14 @@ QLineEdit* Actions::searchField(QWidget* parent, const QString& objectName,
     field->setMaximumWidth(350);
     field->setFont(QFont("arial", 14, -1, true));
     field->setStyleSheet("border-radius:5px; border: 2px solid black;padding:3px;");
+    // Ctrl+F anywhere in the window: the cursor goes to the search field, its text
+    // selected so that typing replaces it.
+    QAction* find =
+        create(parent, "findAction", QString(), "Search", QKeySequence(Qt::CTRL + Qt::Key_F));
+    field->addAction(find);
+    QObject::connect(find, &QAction::triggered, field, [field] {
+        field->setFocus(Qt::ShortcutFocusReason);
+        field->selectAll();
+    });
     return field;
 }

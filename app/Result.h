@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QSqlError;
 
@@ -22,4 +24,28 @@ struct Result
     // what: "read", "changed", "saved", "opened".
     static QString databaseFailure(const QString& what, const QString& sqliteReason);
     static QString databaseFailure(const QString& what, const QSqlError& error);
+
+    // For a list of results whose additions shared one transaction that was not stored
+    // (or was cancelled): each one that went through now says it did not, and why.
+    template <class R> static void undoAll(QList<R>& results, const QString& reason)
+    {
+        for (R& result : results) {
+            if (!result.ok)
+                continue;
+            result.ok = false;
+            result.reason = reason;
+            result.games = 0;
+            result.cheats = 0;
+        }
+    }
+    // "<path>: <reason>" for each result that did not go through.
+    template <class R> static QStringList failureLines(const QList<R>& results)
+    {
+        QStringList lines;
+        for (const R& result : results) {
+            if (!result.ok)
+                lines << result.path + ": " + result.reason;
+        }
+        return lines;
+    }
 };

@@ -32,15 +32,6 @@ CheatToolbar::CheatToolbar(QWidget* parent) : QToolBar(parent)
     m_sortBox->addItem(QIcon(":/icons/on"), "Enabled First");
     m_sortBox->addItem(QIcon(":/icons/off"), "Disabled First");
     m_searchField = Actions::searchField(this, "cheatSearchField", "Search for a cheat");
-    // Ctrl+F anywhere in the window: the cursor goes to the search field, its text
-    // selected so that typing replaces it.
-    m_findAction = Actions::create(this, "findAction", QString(), "Search",
-                                   QKeySequence(Qt::CTRL + Qt::Key_F));
-    m_searchField->addAction(m_findAction);
-    connect(m_findAction, &QAction::triggered, this, [this] {
-        m_searchField->setFocus(Qt::ShortcutFocusReason);
-        m_searchField->selectAll();
-    });
 
     addAction(m_addAction);
     addAction(m_saveAction);

@@ -34,5 +34,4 @@ private:
     QLabel* m_sortLabel;
     QComboBox* m_sortBox;
     QLineEdit* m_searchField;
-    QAction* m_findAction;
 };

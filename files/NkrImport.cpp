@@ -39,14 +39,7 @@ bool NkrImport::finish()
     m_finished = true;
     if (!m_transaction || m_records.commit())
         return true;
-    for (NkrReadResult& result : m_results) {
-        if (!result.ok)
-            continue;
-        result.ok = false;
-        result.reason = Result::databaseFailure("saved", m_records.error());
-        result.games = 0;
-        result.cheats = 0;
-    }
+    Result::undoAll(m_results, Result::databaseFailure("saved", m_records.error()));
     return false;
 }
 
@@ -56,22 +49,10 @@ void NkrImport::cancel()
         return;
     m_finished = true;
     m_records.rollback();
-    for (NkrReadResult& result : m_results) {
-        if (!result.ok)
-            continue;
-        result.ok = false;
-        result.reason = QStringLiteral("The import was cancelled.");
-        result.games = 0;
-        result.cheats = 0;
-    }
+    Result::undoAll(m_results, QStringLiteral("The import was cancelled."));
 }
 
 QStringList NkrImport::skippedLines() const
 {
-    QStringList lines;
-    for (const NkrReadResult& result : m_results) {
-        if (!result.ok)
-            lines << result.path + ": " + result.reason;
-    }
-    return lines;
+    return Result::failureLines(m_results);
 }

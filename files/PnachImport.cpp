@@ -148,15 +148,7 @@ bool PnachImport::finish()
     m_finished = true;
     if (!m_transaction || m_records.commit())
         return true;
-    for (PnachImportResult& result : m_results) {
-        if (!result.ok)
-            continue;
-        result.ok = false;
-        result.reason =
-            QStringLiteral("The cheat database could not be saved: ") + m_records.error();
-        result.games = 0;
-        result.cheats = 0;
-    }
+    Result::undoAll(m_results, Result::databaseFailure("saved", m_records.error()));
     return false;
 }
 
@@ -166,24 +158,12 @@ void PnachImport::cancel()
         return;
     m_finished = true;
     m_records.rollback();
-    for (PnachImportResult& result : m_results) {
-        if (!result.ok)
-            continue;
-        result.ok = false;
-        result.reason = QStringLiteral("The import was cancelled.");
-        result.games = 0;
-        result.cheats = 0;
-    }
+    Result::undoAll(m_results, QStringLiteral("The import was cancelled."));
 }
 
 QStringList PnachImport::skippedLines() const
 {
-    QStringList lines;
-    for (const PnachImportResult& result : m_results) {
-        if (!result.ok)
-            lines << result.path + ": " + result.reason;
-    }
-    return lines;
+    return Result::failureLines(m_results);
 }
 
 QStringList PnachImport::problemLines() const

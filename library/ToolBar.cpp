@@ -31,13 +31,4 @@ ToolBar::ToolBar(QWidget* parent) : QToolBar(parent)
     m_searchField = Actions::searchField(this, "searchField", "Search for a game or a CRC");
     connect(m_searchField, &QLineEdit::textChanged, this, &ToolBar::searching);
     addWidget(m_searchField);
-    // Ctrl+F anywhere in the window: the cursor goes to the search field, its text
-    // selected so that typing replaces it.
-    m_findAction = Actions::create(this, "findAction", QString(), "Search",
-                                   QKeySequence(Qt::CTRL + Qt::Key_F));
-    m_searchField->addAction(m_findAction);
-    connect(m_findAction, &QAction::triggered, this, [this] {
-        m_searchField->setFocus(Qt::ShortcutFocusReason);
-        m_searchField->selectAll();
-    });
 }

@@ -27,5 +27,4 @@ private:
     QAction* m_importDatabaseAction;
     QAction* m_settingsAction;
     QLineEdit* m_searchField;
-    QAction* m_findAction;
 };
