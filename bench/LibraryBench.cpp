@@ -1,18 +1,26 @@
 #include "bench/LibraryBench.h"
 
 #include "app/AppPaths.h"
+#include "app/SearchIndex.h"
+#include "app/SearchKey.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "bench/PeakMemory.h"
+#include "cheats/CheatListModel.h"
+#include "cheats/CheatToolbar.h"
 #include "cheats/CheatView.h"
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
+#include "files/CrcFileName.h"
+#include "files/PnachImport.h"
 #include "files/PnachWriter.h"
+#include "library/GameListModel.h"
 #include "library/GameView.h"
 #include "library/MainWindow.h"
 #include "library/MenuBar.h"
 #include "support/PromptScript.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -27,9 +35,9 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlTableModel>
 #include <QTableView>
 #include <QTest>
 #include <QTextStream>
@@ -143,6 +151,8 @@ const QList<LibraryBench::Operation>& LibraryBench::operations()
          &LibraryBench::measureCheatWindow},
         {"toggle", "select all + Tab in the cheat window of the 2,500-cheat game",
          &LibraryBench::measureToggle},
+        {"enable-all", "\"Enable all\" in the cheat window of the 2,500-cheat game",
+         &LibraryBench::measureEnableAll},
         {"pnach", "writing the .pnach file of the 2,000- and the 10,000-cheat game",
          &LibraryBench::measurePnach},
         {"export", "exporting 1,000 games", &LibraryBench::measureExport},
@@ -150,6 +160,10 @@ const QList<LibraryBench::Operation>& LibraryBench::operations()
         {"import-big", "importing one .nkr file of 2,500 cheats", &LibraryBench::measureImportBig},
         {"import-collection", "importing the 600-file .nkr collection",
          &LibraryBench::measureImportCollection},
+        {"import-pnach", "importing the 5,000-file .pnach collection, as files and as a folder",
+         &LibraryBench::measureImportPnach},
+        {"write-all", "writing all .pnach files of the imported .pnach collection",
+         &LibraryBench::measureWriteAll},
         {"merge", "merging the second database", &LibraryBench::measureMerge},
         {"memory", "peak resident memory at start-up, during the imports and the merge",
          &LibraryBench::measurePeakMemory},
@@ -433,10 +447,38 @@ void LibraryBench::measureKeystroke()
         dispose(window);
         return;
     }
+
+    // The games as stored, read once: folded one by one for the check, and put into a
+    // search index of their own, whose search alone is the reference.
+    QVector<QPair<QString, QString>> folded;
+    SearchIndex index;
+    {
+        QSqlQuery query(databaseConnection());
+        query.setForwardOnly(true);
+        query.exec("SELECT name, crc FROM `Games`");
+        while (query.next()) {
+            const QString name = query.value(0).toString();
+            const QString crc = query.value(1).toString();
+            folded.append({SearchKey::fold(name), SearchKey::fold(crc)});
+            index.startEntry();
+            index.addText(name);
+            index.addText(crc);
+        }
+    }
+    // The number of games whose name or CRC holds the typed text, both folded: what the
+    // list must show, counted without the list's code.
+    const auto expectedRows = [&](const QString& typed) {
+        const QString pattern = SearchKey::fold(typed);
+        int rows = 0;
+        for (const auto& game : folded)
+            rows += game.first.contains(pattern) || game.second.contains(pattern) ? 1 : 0;
+        return rows;
+    };
+
     QVector<double> keystrokes;
-    QVector<double> selects;
+    QVector<double> searches;
     QVector<QVector<double>> perLetter(m_word.size());
-    QVector<QVector<double>> selectsPerLetter(m_word.size());
+    QVector<QVector<double>> searchesPerLetter(m_word.size());
     QStringList rowsPerLetter;
     bool sameRows = true;
     for (int run = 0; run <= m_options.runs; ++run) {
@@ -450,47 +492,38 @@ void LibraryBench::measureKeystroke()
             paintNow(view);
             const double keystroke = elapsedMs(timer);
 
-            // The same statement the list just ran, alone: executed and stepped to its
-            // last row, which is what SQLite itself has to do for the list.
-            const QString statement = view->gameModel()->query().lastQuery();
+            // The search alone over the same games, without the list and its painting.
             timer.restart();
-            QSqlQuery query(databaseConnection());
-            query.setForwardOnly(true);
-            int rows = 0;
-            if (query.exec(statement)) {
-                while (query.next()) {
-                    query.value(0);
-                    query.value(1);
-                    ++rows;
-                }
-            }
-            const double select = elapsedMs(timer);
-            query.finish();
-            sameRows = sameRows && rows == view->gameModel()->rowCount();
+            const int found = index.find(field->text()).size();
+            const double search = elapsedMs(timer);
+            const int shown = view->gameModel()->rowCount();
             if (run == 0) {
-                rowsPerLetter << QString("\"%1\" %2").arg(field->text()).arg(rows);
+                const int expected = expectedRows(field->text());
+                sameRows = sameRows && shown == expected && found == expected;
+                rowsPerLetter << QString("\"%1\" %2").arg(field->text()).arg(shown);
             } else {
                 keystrokes << keystroke;
-                selects << select;
+                searches << search;
                 perLetter[letter] << keystroke;
-                selectsPerLetter[letter] << select;
+                searchesPerLetter[letter] << search;
             }
         }
     }
     field->clear();
     dispose(window);
 
-    BenchResults::Row selectRow = row("select", "filtered select alone", selects);
-    selectRow.note = "the list's own statement per typed prefix; rows: " + rowsPerLetter.join(", ");
-    m_results.add(selectRow);
+    BenchResults::Row searchRow = row("search", "folded search alone", searches);
+    searchRow.note = "the list's search over the same games, without the list; rows per typed "
+                     "prefix: " +
+                     rowsPerLetter.join(", ");
+    m_results.add(searchRow);
     BenchResults::Row keyRow = row("keystroke", "keystroke in the search field", keystrokes);
-    keyRow.ratioName = "x select";
-    keyRow.ratio = BenchResults::median(keystrokes) / BenchResults::median(selects);
+    keyRow.ratioName = "x search";
+    keyRow.ratio = BenchResults::median(keystrokes) / BenchResults::median(searches);
     keyRow.note = QString("typing \"%1\" letter by letter, each up to the list painted; list "
-                          "rows %2 the select's")
+                          "rows %2 the games whose folded name or CRC holds the folded text")
                       .arg(m_word, sameRows ? "equal" : "DIFFER from");
-    setGoal(keyRow, "median <= 10 ms, ratio <= 5",
-            BenchResults::median(keystrokes) <= 10 && keyRow.ratio <= 5, sameRows);
+    setGoal(keyRow, "median <= 10 ms", BenchResults::median(keystrokes) <= 10, sameRows);
     m_results.add(keyRow);
 
     int slowest = 0;
@@ -500,10 +533,11 @@ void LibraryBench::measureKeystroke()
     }
     BenchResults::Row slowRow =
         row("keystroke-slowest", "keystroke, slowest letter", perLetter.value(slowest));
-    slowRow.ratioName = "x select";
+    slowRow.ratioName = "x search";
     slowRow.ratio = BenchResults::median(perLetter.value(slowest)) /
-                    BenchResults::median(selectsPerLetter.value(slowest));
+                    BenchResults::median(searchesPerLetter.value(slowest));
     slowRow.note = "the letter with the highest median: " + rowsPerLetter.value(slowest) + " rows";
+    setGoal(slowRow, "< 16 ms", BenchResults::median(perLetter.value(slowest)) < 16, sameRows);
     m_results.add(slowRow);
 }
 
@@ -615,6 +649,112 @@ void LibraryBench::measureToggle()
     m_results.add(result);
 }
 
+void LibraryBench::measureEnableAll()
+{
+    const QJsonObject library = m_manifest.value("library").toObject();
+    const int total = library.value("toggleGameCheats").toInt();
+    const int enabled = library.value("toggleGameEnabled").toInt();
+    const QString crc = m_toggleGame.getCrc();
+    MainWindow* window = start(copyLibrary(m_options.libraries + "/library", "enable-all"));
+    GameView* view = window->findChild<GameView*>();
+    CheatWindow* cheats = new CheatWindow(view, m_toggleGame);
+    CheatView* list = cheats->findChild<CheatView*>();
+    CheatToolbar* toolbar = cheats->findChild<CheatToolbar*>();
+    QAction* enableAll =
+        toolbar ? toolbar->findChild<QAction*>("enableAllAction", Qt::FindDirectChildrenOnly)
+                : nullptr;
+    if (!list || !enableAll) {
+        BenchResults::Row missing = row("enable-all", "enable all cheats of a game", {});
+        missing.note = "not measured: no cheat list or no \"enableAllAction\" in its tool bar";
+        m_results.add(missing);
+        dispose(cheats);
+        dispose(window);
+        return;
+    }
+    {
+        PaintWatcher watcher(list->viewport());
+        cheats->show();
+        waitFor(watcher.painted);
+    }
+
+    // The game's cheats start partly enabled, as generated; each run starts from there.
+    // The enabled ones are remembered in a table of this connection alone, which leaves
+    // the database file as it is.
+    QSqlQuery remember(databaseConnection());
+    remember.prepare("CREATE TEMP TABLE bench_enabled AS SELECT id FROM `Cheats` WHERE crc=? AND "
+                     "state='x'");
+    remember.addBindValue(crc);
+    bool restored = remember.exec();
+    const auto restore = [&] {
+        QSqlQuery query(databaseConnection());
+        query.prepare("UPDATE `Cheats` SET state = CASE WHEN id IN (SELECT id FROM "
+                      "temp.bench_enabled) THEN 'x' ELSE '' END WHERE crc=?");
+        query.addBindValue(crc);
+        restored = restored && query.exec();
+    };
+    const QString enabledRows = "SELECT COUNT(*) FROM `Cheats` WHERE crc=? AND state='x'";
+    // Every row of the list shows its cheat enabled.
+    const auto listedEnabled = [&] {
+        const CheatListModel* model = qobject_cast<const CheatListModel*>(list->model());
+        int rows = 0;
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            rows += model->cheat(row).getState() ? 1 : 0;
+        return rows;
+    };
+    QVector<double> updates;
+    int before = -1;
+    int after = -1;
+    bool allEnabled = true;
+    const QVector<double> times = timeRuns(
+        [&](int) {
+            restore();
+            list->refresh(0);
+            paintNow(list);
+            before = count(enabledRows, crc);
+        },
+        [&] {
+            enableAll->trigger();
+            paintNow(list);
+        },
+        [&](bool counted) {
+            after = count(enabledRows, crc);
+            allEnabled = allEnabled && after == total && listedEnabled() == total;
+            // The same change alone: one statement on the same cheats, partly enabled.
+            restore();
+            QElapsedTimer timer;
+            timer.start();
+            QSqlQuery update(databaseConnection());
+            update.prepare("UPDATE `Cheats` SET state='x' WHERE crc=?");
+            update.addBindValue(crc);
+            const bool ok = update.exec();
+            const double ms = elapsedMs(timer);
+            restored = restored && ok && count(enabledRows, crc) == total;
+            if (counted)
+                updates << ms;
+        });
+    restore();
+    QSqlQuery(databaseConnection()).exec("DROP TABLE temp.bench_enabled");
+    dispose(cheats);
+    dispose(window);
+
+    BenchResults::Row updateRow = row("enable-all-update", "enable all, one UPDATE alone", updates);
+    updateRow.note = restored ? "the same change as one statement on the same database"
+                              : "the statement FAILED or changed other rows";
+    m_results.add(updateRow);
+    BenchResults::Row result =
+        row("enable-all", QString("enable all %1 cheats of a game").arg(thousands(total)), times);
+    result.ratioName = "x UPDATE";
+    result.ratio = BenchResults::median(times) / BenchResults::median(updates);
+    result.note =
+        QString("the cheat tool bar's \"Enable all\", up to the list painted; enabled "
+                "%1 -> %2 of %3 %4")
+            .arg(thousands(before), thousands(after), thousands(total),
+                 allEnabled && before == enabled ? "(as expected, in the list too)" : "(WRONG)");
+    setGoal(result, "< 100 ms, ratio < 5", BenchResults::median(times) < 100 && result.ratio < 5,
+            allEnabled && before == enabled && restored);
+    m_results.add(result);
+}
+
 void LibraryBench::writePnach(const Game& game, int expectedCheats, const QString& key,
                               const QString& operation, double goalMs)
 {
@@ -650,9 +790,7 @@ void LibraryBench::measureExport()
     const int games = std::min(1000, m_libraryGames);
     MainWindow* window = start(copyLibrary(m_options.libraries + "/library", "export"));
     GameView* view = window->findChild<GameView*>();
-    QSqlTableModel* model = view->gameModel();
-    while (model->rowCount() < games && model->canFetchMore())
-        model->fetchMore();
+    GameListModel* model = view->gameModel();
     QString folder;
     int written = -1;
     PromptScript prompt;
@@ -746,6 +884,136 @@ void LibraryBench::measureImportCollection()
                     .arg(thousands(collection.value("files").toInt())),
                 collection.value("files").toInt() - collection.value("knownGames").toInt(),
                 collection.value("cheats").toInt(), 1500);
+}
+
+void LibraryBench::importPnach(const QString& actionName, const QVariant& answer,
+                               const QString& key, const QString& operation)
+{
+    const QString folder = m_options.libraries + "/pnach";
+    const QJsonObject pnach = m_manifest.value("pnach").toObject();
+    // Into an empty library every game the files name is new.
+    QSet<QString> crcs;
+    for (const QString& name : QDir(folder).entryList({"*.pnach"}, QDir::Files))
+        crcs.insert(CrcFileName::fromFileName(name));
+    crcs.remove(QString());
+
+    MainWindow* window = nullptr;
+    QAction* action = nullptr;
+    PromptScript* prompt = nullptr;
+    int gamesAdded = -1;
+    int cheatsAdded = -1;
+    int codeLines = -1;
+    QString told;
+    bool finished = true;
+    const QVector<double> times = timeRuns(
+        [&](int) {
+            window = start(copyLibrary(m_options.libraries + "/empty", "import-pnach"));
+            action = window->findChild<QAction*>(actionName);
+            prompt = new PromptScript;
+            if (answer.type() == QVariant::StringList)
+                prompt->answer(answer.toStringList());
+            else
+                prompt->answer(answer.toString());
+        },
+        // The dialog is answered, the import runs, its boxes ("Lines left out", "Import
+        // finished") are answered with their default button, and the list is painted.
+        [&] {
+            if (action)
+                action->trigger();
+            paintNow(window->findChild<GameView*>());
+        },
+        [&](bool) {
+            gamesAdded = count("SELECT COUNT(*) FROM `Games`");
+            cheatsAdded = count("SELECT COUNT(*) FROM `Cheats`");
+            codeLines = count("SELECT SUM(length(lines) - length(replace(lines, char(10), '')) "
+                              "+ 1) FROM `Cheats`");
+            told = prompt->titles().join(", ");
+            finished = finished && prompt->titles().contains("Import finished");
+            delete prompt;
+            dispose(window);
+        });
+    BenchResults::Row result = row(key, operation, times);
+    result.note =
+        QString("into an empty library, up to the list painted; games added: %1 of %2; cheats "
+                "added: %3 from %4 sections; code lines stored: %5 of %6 patch lines; "
+                "boxes: %7")
+            .arg(thousands(gamesAdded), thousands(crcs.size()), thousands(cheatsAdded),
+                 thousands(pnach.value("sections").toInt()), thousands(codeLines),
+                 thousands(pnach.value("patchLines").toInt()), told);
+    setGoal(result, "< 2 s", BenchResults::median(times) < 2000,
+            action && finished && gamesAdded == crcs.size() && cheatsAdded > 0);
+    m_results.add(result);
+}
+
+void LibraryBench::measureImportPnach()
+{
+    const QString folder = m_options.libraries + "/pnach";
+    const int files = m_manifest.value("pnach").toObject().value("files").toInt();
+    QStringList paths;
+    for (const QString& name : QDir(folder).entryList({"*.pnach"}, QDir::Files, QDir::Name))
+        paths << folder + '/' + name;
+    importPnach("menuImportPnachAction", paths, "import-pnach",
+                QString("import %1 .pnach files").arg(thousands(files)));
+    importPnach("menuImportPnachFolderAction", folder, "import-pnach-folder",
+                QString("import a folder of %1 .pnach files").arg(thousands(files)));
+}
+
+void LibraryBench::measureWriteAll()
+{
+    // The library the .pnach collection makes of an empty one, with every cheat enabled.
+    const QString root = copyLibrary(m_options.libraries + "/empty", "write-all");
+    createDatabase();
+    {
+        PnachImport import;
+        import.importPaths({m_options.libraries + "/pnach"});
+        import.finish();
+    }
+    QSqlQuery(databaseConnection()).exec("UPDATE `Cheats` SET state='x'");
+    const int games = count("SELECT COUNT(DISTINCT crc) FROM `Cheats` WHERE state='x'");
+    const int cheats = count("SELECT COUNT(*) FROM `Cheats` WHERE state='x'");
+
+    MainWindow* window = start(root);
+    QAction* action = window->findChild<QAction*>("menuWriteAllAction");
+    PromptScript prompt;
+    int written = -1;
+    int sections = 0;
+    bool finished = true;
+    const QVector<double> times = timeRuns(
+        [&](int) {
+            QDir(m_cheatsFolder).removeRecursively();
+            QDir().mkpath(m_cheatsFolder);
+            prompt.shown.clear();
+        },
+        // Up to its box ("Write all finished") answered and the window painted.
+        [&] {
+            if (action)
+                action->trigger();
+            paintNow(window->findChild<GameView*>());
+        },
+        [&](bool) {
+            const QDir dir(m_cheatsFolder);
+            const QStringList files = dir.entryList({"*.pnach"}, QDir::Files);
+            written = files.size();
+            sections = 0;
+            for (const QString& name : files) {
+                QFile file(dir.filePath(name));
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                for (const QByteArray& line : file.readAll().split('\n'))
+                    sections += line.startsWith("//") ? 1 : 0;
+            }
+            finished = finished && prompt.titles() == QStringList{"Write all finished"};
+        });
+    dispose(window);
+    BenchResults::Row result = row("write-all", "write all .pnach files", times);
+    result.note =
+        QString("the menu's \"Write all .pnach files\" after the .pnach collection's "
+                "import, every cheat enabled, into an empty folder; files written: %1 "
+                "of %2 games, cheats in them: %3 of %4")
+            .arg(thousands(written), thousands(games), thousands(sections), thousands(cheats));
+    setGoal(result, "< 2 s", BenchResults::median(times) < 2000,
+            action && finished && written == games && sections == cheats);
+    m_results.add(result);
 }
 
 QString LibraryBench::digest(const QString& databasePath, QString* error)
@@ -906,7 +1174,7 @@ void LibraryBench::probeMemory(const QString& root, const QString& action, const
                             .arg(BenchResults::median(atStartup), 0, 'f', 1)
                       : problem;
     // Where the system does not tell, there is nothing to hold to the goal.
-    if (action == "search" && !problem.startsWith(QLatin1String("n/a")))
+    if ((action == "search" || action == "merge") && !problem.startsWith(QLatin1String("n/a")))
         setGoal(result, "< 150 MB", BenchResults::median(megabytes) < 150, !megabytes.isEmpty());
     m_results.add(result);
 }
@@ -922,6 +1190,8 @@ void LibraryBench::measurePeakMemory()
                 1);
     probeMemory(library, "import", m_options.libraries + "/nkr-collection",
                 "memory-import-collection", "peak memory, import the .nkr collection", 1);
+    probeMemory(m_options.libraries + "/empty", "import-pnach", m_options.libraries + "/pnach",
+                "memory-import-pnach", "peak memory, import the .pnach collection", 1);
     probeMemory(library, "merge", m_options.libraries + "/second/database", "memory-merge",
                 "peak memory, merge", 1);
 }
@@ -944,6 +1214,13 @@ int LibraryBench::probe(const QString& root, const QString& action, const QStrin
         }
     } else if (action == "import") {
         importThroughList(view, nkrFiles(argument));
+        paintNow(view);
+    } else if (action == "import-pnach") {
+        QAction* import = window->findChild<QAction*>("menuImportPnachFolderAction");
+        if (!import)
+            return 1;
+        prompt.answer(argument);
+        import->trigger();
         paintNow(view);
     } else if (action == "merge") {
         mergeThroughMenu(window->findChild<MenuBar*>(), argument);

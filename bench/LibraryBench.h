@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 class MainWindow;
@@ -51,11 +52,14 @@ public:
     void measureKeystroke();
     void measureCheatWindow();
     void measureToggle();
+    void measureEnableAll();
     void measurePnach();
     void measureExport();
     void measureImport();
     void measureImportBig();
     void measureImportCollection();
+    void measureImportPnach();
+    void measureWriteAll();
     void measureMerge();
     void measurePeakMemory();
 
@@ -65,8 +69,9 @@ public:
     // The probe, run in a process of its own: start the program on root, print "shown"
     // once the window is painted and the peak resident size so far, then carry out
     // action ("search" types argument into the search field, "import" imports the .nkr
-    // files of the folder argument, "merge" merges the database file argument) and
-    // print the peak resident size again. Returns the exit code.
+    // files of the folder argument, "import-pnach" the .pnach files of the folder
+    // argument, "merge" merges the database file argument) and print the peak resident
+    // size again. Returns the exit code.
     static int probe(const QString& root, const QString& action, const QString& argument);
 
 private:
@@ -101,6 +106,10 @@ private:
                     const QString& operation, double goalMs);
     void importFiles(const QStringList& paths, const QString& key, const QString& operation,
                      int newGames, int cheatsRead, double goalMs);
+    // The .pnach collection imported into an empty library through the menu action
+    // actionName, whose dialog is answered with answer (the files, or the folder).
+    void importPnach(const QString& actionName, const QVariant& answer, const QString& key,
+                     const QString& operation);
     // The peak resident size of a probe process running action on root, as a result row
     // with its ratio to the peak after the start-up.
     void probeMemory(const QString& root, const QString& action, const QString& argument,

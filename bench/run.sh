@@ -7,8 +7,8 @@
 #   bash bench/run.sh --runs 9           # more runs
 #   bash bench/run.sh --only keystroke,merge
 #   bash bench/run.sh --no-x             # headless only
-#   bash bench/run.sh --growth           # start-up, keystroke, merge and import on
-#                                        # libraries of 1,000, 10,000 and 100,000 games
+#   bash bench/run.sh --growth           # start-up, keystroke, import, merge and memory
+#                                        # on libraries of 1,000, 10,000 and 100,000 games
 #
 # The tables are printed and written, with the same figures as JSON, into bench/out/:
 # results.txt/.json (headless), results-xcb.txt/.json (X server), side-by-side.txt, and
@@ -51,7 +51,7 @@ if ((growth)); then
         echo "Writing the benchmark libraries with $games games..."
         "$generate" --games "$games" "$scratch/libraries-$games"
         QT_QPA_PLATFORM=offscreen "$bench" --libraries "$scratch/libraries-$games" --out "$out" \
-            --label "growth-$games" --runs 3 --only "${only:-startup,keystroke,merge,import}" \
+            --label "growth-$games" --runs 3 --only "${only:-startup,keystroke,import,merge,memory}" \
             ${args[@]+"${args[@]}"}
         rm -rf "$scratch/libraries-$games"
         results+=("$games games=$out/growth-$games.json")
@@ -77,7 +77,7 @@ if ((x_pass)); then
     echo "On an X server (Xvfb):"
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
         "$bench" --libraries "$scratch/libraries" --out "$out" --label results-xcb \
-        --only "${only:-startup,keystroke,cheatwindow,toggle}" ${args[@]+"${args[@]}"}
+        --only "${only:-startup,keystroke,cheatwindow,toggle,enable-all}" ${args[@]+"${args[@]}"}
     echo
     "$bench" --combine "offscreen=$out/results.json" "xcb=$out/results-xcb.json" |
         tee "$out/side-by-side.txt"
