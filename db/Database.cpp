@@ -244,6 +244,9 @@ Result createDatabase()
         db.close();
         return Result::failure("Cannot open the database file " + path + "\n" + reason, path);
     }
+    // An import keeps each file under a savepoint of its own; their journals are scratch
+    // data that need not go through a temporary file on disk.
+    query.exec("PRAGMA temp_store=MEMORY");
     // Only speed: a file that cannot take them (read-only) still works without them.
     query.exec(createCheatsIndex);
     query.exec(createCheatsLinesIndex);

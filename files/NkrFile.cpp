@@ -159,7 +159,9 @@ NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
         result.reason = file.errorString();
         return result;
     }
-    const QByteArray bytes = file.read(maxFileSize + 1);
+    // Asked for by its size: a read of the largest allowed size would first allocate
+    // that much for every file.
+    const QByteArray bytes = file.read(qMin(file.size(), maxFileSize) + 1);
     if (file.error() != QFileDevice::NoError) {
         result.reason = file.errorString();
         return result;

@@ -254,7 +254,9 @@ PnachContent PnachReader::read(const QString& path)
         content.rejected = file.errorString();
         return content;
     }
-    const QByteArray bytes = file.read(maxFileSize + 1);
+    // Asked for by its size: a read of the largest allowed size would first allocate
+    // that much for every file.
+    const QByteArray bytes = file.read(qMin(file.size(), qint64(maxFileSize)) + 1);
     if (file.error() != QFileDevice::NoError) {
         content.rejected = file.errorString();
         return content;
