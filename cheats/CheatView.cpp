@@ -10,6 +10,7 @@
 #include "db/Database.h"
 #include "library/EmptyListHint.h"
 #include "library/PnachSave.h"
+#include "library/RowSelection.h"
 
 #include <QAction>
 #include <QFont>
@@ -210,13 +211,8 @@ void CheatView::restorePlace(int row, int column, const QList<int>& rows)
         return;
     selectionModel()->setCurrentIndex(model()->index(qMin(row, count - 1), column),
                                       QItemSelectionModel::NoUpdate);
-    QItemSelection selection;
-    for (int selected : rows) {
-        if (selected >= 0 && selected < count)
-            selection.select(model()->index(selected, 0),
-                             model()->index(selected, model()->columnCount() - 1));
-    }
-    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->select(RowSelection::of(model(), QVector<int>(rows.begin(), rows.end())),
+                             QItemSelectionModel::ClearAndSelect);
 }
 
 void CheatView::enableAll()

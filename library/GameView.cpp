@@ -16,6 +16,7 @@
 #include "library/GameListModel.h"
 #include "library/Game_UI.h"
 #include "library/ImportRun.h"
+#include "library/RowSelection.h"
 #include "library/SharedShortcut.h"
 #include "library/WriteAll.h"
 #include "online/FtpUpload.h"
@@ -154,17 +155,7 @@ void GameView::reselect(const QStringList& crcs, const QString& current, bool sc
 {
     if (crcs.isEmpty() && current.isEmpty())
         return;
-    const QVector<int> rows = m_model->rowsOf(crcs);
-    // Runs of neighbouring rows as one range each: a selection of many games stays cheap.
-    QItemSelection selection;
-    for (int i = 0; i < rows.size();) {
-        int last = i;
-        while (last + 1 < rows.size() && rows.at(last + 1) == rows.at(last) + 1)
-            ++last;
-        selection.append(
-            QItemSelectionRange(m_model->index(rows.at(i), 0), m_model->index(rows.at(last), 1)));
-        i = last + 1;
-    }
+    const QItemSelection selection = RowSelection::of(m_model, m_model->rowsOf(crcs));
     if (!selection.isEmpty())
         selectionModel()->select(selection, QItemSelectionModel::Select);
 

@@ -14,6 +14,19 @@ ImportRun::ImportRun(QWidget* parent, std::function<void(const QString&)> status
 {
 }
 
+template <class Import> void ImportRun::take(const Import& import)
+{
+    for (const auto& result : import.results()) {
+        if (!result.ok)
+            continue;
+        ++m_files;
+        m_games += result.games;
+        m_cheats += result.cheats;
+    }
+    m_skipped << import.skippedLines();
+    m_cut += import.cutTexts();
+}
+
 void ImportRun::run(const ImportRequest& request)
 {
     m_requested = !request.isEmpty();
@@ -51,15 +64,7 @@ void ImportRun::run(const ImportRequest& request)
             return;
         }
         import.finish();
-        for (const NkrReadResult& result : import.results()) {
-            if (!result.ok)
-                continue;
-            ++m_files;
-            m_games += result.games;
-            m_cheats += result.cheats;
-        }
-        m_skipped << import.skippedLines();
-        m_cut += import.cutTexts();
+        take(import);
     }
 
     if (pnachFiles.isEmpty() && unusable.isEmpty())
@@ -80,16 +85,8 @@ void ImportRun::run(const ImportRequest& request)
         return;
     }
     import.finish();
-    for (const PnachImportResult& result : import.results()) {
-        if (!result.ok)
-            continue;
-        ++m_files;
-        m_games += result.games;
-        m_cheats += result.cheats;
-    }
-    m_skipped << import.skippedLines();
+    take(import);
     m_leftOut << import.problemLines();
-    m_cut += import.cutTexts();
 }
 
 void ImportRun::tell() const

@@ -40,6 +40,8 @@ public:
     bool wasCancelled() const { return m_cancelled; }
 
 private:
+    // Counts what one finished import added and keeps what it skipped.
+    template <class Import> void take(const Import& import);
     QWidget* m_parent;
     std::function<void(const QString&)> m_status;
     bool m_requested = false;
