@@ -7,7 +7,8 @@
 namespace {
 int running = 0;
 // Often enough for the window to follow; seldom enough to cost nothing next to the work.
-const int updateEveryMs = 20;
+const int defaultUpdateEveryMs = 20;
+int updateEveryMs = defaultUpdateEveryMs;
 } // namespace
 
 LongWork::LongWork(QWidget* parent, const QString& title, const QString& label, int maximum,
@@ -85,4 +86,9 @@ bool LongWork::wasCancelled() const
 bool LongWork::isRunning()
 {
     return running > 0;
+}
+
+void LongWork::setUpdateIntervalForTesting(int milliseconds)
+{
+    updateEveryMs = milliseconds < 0 ? defaultUpdateEveryMs : milliseconds;
 }

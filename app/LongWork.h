@@ -34,6 +34,10 @@ public:
     // once then.
     static bool isRunning();
 
+    // How often step() brings the windows up to date; 0 makes every step do it, so a
+    // test can watch work that this machine finishes in a few milliseconds.
+    static void setUpdateIntervalForTesting(int milliseconds);
+
 private:
     void update();
 

@@ -198,7 +198,7 @@ private slots:
         QVERIFY(dbInsertCheat(Cheat(0, "FFFFFFFF", "Kept", "20000000 00000001", true)));
         const QString many = library.folder.path("/many");
         QVERIFY(QDir().mkpath(many));
-        for (int i = 0; i < 1500; ++i)
+        for (int i = 0; i < 200; ++i)
             QVERIFY(TestFolder::writeFile(many + QString("/%1.pnach").arg(i, 8, 16, QChar('0')),
                                           single));
         const QStringList before = games() + cheats();

@@ -157,7 +157,7 @@ private slots:
     {
         Library library;
         QStringList crcs;
-        for (int i = 0; i < 1500; ++i)
+        for (int i = 0; i < 200; ++i)
             crcs << QString("%1").arg(i, 8, 16, QChar('0')).toUpper();
         addGames(crcs);
         PromptScript script;

@@ -1,5 +1,7 @@
 #include "support/ProgressWatch.h"
 
+#include "app/LongWork.h"
+
 #include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -9,6 +11,12 @@ ProgressWatch::ProgressWatch(QWidget* window, bool cancel) : m_window(window), m
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &ProgressWatch::poll);
     m_timer.start();
+    LongWork::setUpdateIntervalForTesting(0);
+}
+
+ProgressWatch::~ProgressWatch()
+{
+    LongWork::setUpdateIntervalForTesting(-1);
 }
 
 void ProgressWatch::poll()
