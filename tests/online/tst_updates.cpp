@@ -154,7 +154,9 @@ private slots:
     // to be a version file, long before the time-out, having read only a little of it.
     void endlessBody()
     {
-        const QString path = "/endless/version.txt";
+        // The server remembers each path's last stream, so the path is this run's own.
+        const QString path =
+            QString("/endless/%1/version.txt").arg(QCoreApplication::applicationPid());
         Updates::setEndpointsForTesting(TestServers::url(path), TestServers::url("/downloads/"));
         Updates::setTimeoutForTesting(20000);
         UrlCatcher urls;
@@ -220,7 +222,10 @@ private slots:
         QFETCH(bool, update);
         TestFolder folder;
         writeOptions(folder.root(), update);
-        const QString path = update ? "/startup-on/version.txt" : "/startup-off/version.txt";
+        // The server counts requests for as long as it runs, so the path is this run's own.
+        const QString path = QString("/startup-%1-%2/version.txt")
+                                 .arg(update ? "on" : "off")
+                                 .arg(QCoreApplication::applicationPid());
         QVERIFY(TestServers::serve(path, "21.03"));
         Updates::setEndpointsForTesting(TestServers::url(path), TestServers::url("/downloads/"));
         StartupPrompts prompts;
