@@ -1,9 +1,6 @@
 #include "files/NkrImport.h"
 
-NkrImport::NkrImport()
-{
-    m_transaction = m_records.begin();
-}
+NkrImport::NkrImport() = default;
 
 NkrImport::~NkrImport()
 {
@@ -13,12 +10,12 @@ NkrImport::~NkrImport()
 NkrReadResult NkrImport::importFile(const QString& path)
 {
     NkrReadResult result;
-    if (!m_records.isReady() || m_finished) {
+    const QString closed = m_batch.closedReason();
+    if (!closed.isEmpty()) {
         result.path = path;
-        result.reason = m_records.isReady() ? QStringLiteral("The import had already ended.")
-                                            : Result::databaseFailure("opened", m_records.error());
+        result.reason = closed;
     } else {
-        result = NkrFile::addToDatabase(path, m_records);
+        result = NkrFile::addToDatabase(path, m_batch.records());
     }
     m_results.append(result);
     return result;
@@ -34,22 +31,12 @@ void NkrImport::skip(const QString& path, const QString& reason)
 
 bool NkrImport::finish()
 {
-    if (m_finished)
-        return true;
-    m_finished = true;
-    if (!m_transaction || m_records.commit())
-        return true;
-    Result::undoAll(m_results, Result::databaseFailure("saved", m_records.error()));
-    return false;
+    return m_batch.finish(m_results);
 }
 
 void NkrImport::cancel()
 {
-    if (m_finished)
-        return;
-    m_finished = true;
-    m_records.rollback();
-    Result::undoAll(m_results, QStringLiteral("The import was cancelled."));
+    m_batch.cancel(m_results);
 }
 
 QStringList NkrImport::skippedLines() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/RecordWriter.h"
+#include "files/ImportBatch.h"
 #include "files/NkrFile.h"
 
 #include <QList>
@@ -27,7 +27,7 @@ public:
     // results say so.
     bool finish();
     // Names and titles that were longer than their column and stored cut.
-    int cutTexts() const { return m_records.cutTexts(); }
+    int cutTexts() const { return m_batch.records().cutTexts(); }
     // Undoes everything this import added, for a user who stopped it: nothing is stored,
     // and the results say so. finish() then does nothing.
     void cancel();
@@ -37,8 +37,6 @@ public:
     QStringList skippedLines() const;
 
 private:
-    RecordWriter m_records;
-    bool m_transaction = false;
-    bool m_finished = false;
+    ImportBatch m_batch;
     QList<NkrReadResult> m_results;
 };

@@ -32,10 +32,7 @@ QString notARegularFile(const QFileInfo& info)
 }
 } // namespace
 
-PnachImport::PnachImport()
-{
-    m_transaction = m_records.begin();
-}
+PnachImport::PnachImport() = default;
 
 PnachImport::~PnachImport()
 {
@@ -54,10 +51,9 @@ PnachImport::Key PnachImport::keyOf(const QString& title, const QString& code)
 PnachImportResult PnachImport::importFile(const QString& path)
 {
     PnachImportResult result;
-    if (!m_records.isReady() || m_finished)
-        result = skipped(path, m_records.isReady()
-                                   ? QStringLiteral("The import had already ended.")
-                                   : Result::databaseFailure("opened", m_records.error()));
+    const QString closed = m_batch.closedReason();
+    if (!closed.isEmpty())
+        result = skipped(path, closed);
     else
         result = read(path);
     m_results.append(result);
@@ -143,22 +139,12 @@ void PnachImport::importPaths(const QStringList& paths,
 
 bool PnachImport::finish()
 {
-    if (m_finished)
-        return true;
-    m_finished = true;
-    if (!m_transaction || m_records.commit())
-        return true;
-    Result::undoAll(m_results, Result::databaseFailure("saved", m_records.error()));
-    return false;
+    return m_batch.finish(m_results);
 }
 
 void PnachImport::cancel()
 {
-    if (m_finished)
-        return;
-    m_finished = true;
-    m_records.rollback();
-    Result::undoAll(m_results, QStringLiteral("The import was cancelled."));
+    m_batch.cancel(m_results);
 }
 
 QStringList PnachImport::skippedLines() const

@@ -2,8 +2,8 @@
 
 #include "app/Result.h"
 #include "db/Game.h"
-#include "db/RecordWriter.h"
 #include "files/CodeCheck.h"
+#include "files/ImportBatch.h"
 
 #include <QHash>
 #include <QList>
@@ -50,7 +50,7 @@ public:
     // results say so.
     bool finish();
     // Names and titles that were longer than their column and stored cut.
-    int cutTexts() const { return m_records.cutTexts(); }
+    int cutTexts() const { return m_batch.records().cutTexts(); }
     // Undoes everything this import added, for a user who stopped it: nothing is stored,
     // and the results say so. finish() then does nothing.
     void cancel();
@@ -72,9 +72,8 @@ private:
     static Key keyOf(const QString& title, const QString& code);
     PnachImportResult read(const QString& path);
 
-    RecordWriter m_records;
-    bool m_transaction = false;
-    bool m_finished = false;
+    ImportBatch m_batch;
+    RecordWriter& m_records = m_batch.records();
     QList<PnachImportResult> m_results;
     QHash<QString, QSet<Key>> m_keys; // per crc, loaded when the game is first met
 };

@@ -5,6 +5,7 @@ list(APPEND NKR_DATA_SOURCES
     files/PnachWriter.cpp files/PnachWriter.h
     files/PnachFolder.cpp files/PnachFolder.h
     files/NkrFile.cpp files/NkrFile.h
+    files/ImportBatch.cpp files/ImportBatch.h
     files/NkrImport.cpp files/NkrImport.h
     files/PatchStatement.cpp files/PatchStatement.h
     files/CodeCheck.cpp files/CodeCheck.h
