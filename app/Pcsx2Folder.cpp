@@ -90,12 +90,6 @@ QString Pcsx2Folder::existing()
     return QString();
 }
 
-QString Pcsx2Folder::detect()
-{
-    const QString found = existing();
-    return found.isEmpty() ? usualPlace() : found;
-}
-
 QString Pcsx2Folder::proposal(const QString& stored)
 {
     if (isFolder(stored) && !QDir(stored).isRoot())

@@ -17,10 +17,6 @@ public:
     // The first candidate that exists as a folder, or the empty text.
     static QString existing();
 
-    // The first candidate that exists, else the platform's usual place (which may not
-    // exist yet).
-    static QString detect();
-
     // The folder to propose in place of a stored setting: the setting itself when it names
     // a folder that exists (other than a drive's root, the old default), else the PCSX2
     // folder found on this computer, else the setting unchanged.

@@ -17,7 +17,6 @@ public:
     // added after it belong to it and are searched each on its own.
     void startEntry();
     void addText(const QString& text);
-    int entryCount() const { return m_starts.size(); }
 
     // The entries, in ascending order, that hold the typed text in one of their texts,
     // both compared folded. The typed text must not fold to the empty text: an empty

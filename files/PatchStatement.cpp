@@ -129,8 +129,6 @@ PatchStatement PatchStatement::parse(const QString& value)
             statement.m_problem = QStringLiteral("value not hexadecimal");
         else if (hex.size() % 2 != 0)
             statement.m_problem = QStringLiteral("odd number of digits");
-        else
-            statement.m_bytes = QByteArray::fromHex(hex.toLatin1());
         return statement;
     }
     if (!hexNumber(fields[4], &statement.m_value, &tooBig)) {

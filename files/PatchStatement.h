@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -23,8 +22,7 @@ public:
     bool isIop() const { return m_iop; }
     quint32 address() const { return m_address; }
     Type type() const { return m_type; }
-    quint64 value() const { return m_value; }    // not for Bytes
-    QByteArray bytes() const { return m_bytes; } // Bytes only
+    quint64 value() const { return m_value; } // not for Bytes
 
     // The highest value the type writes; 0 for Bytes.
     static quint64 widest(Type type);
@@ -36,5 +34,4 @@ private:
     quint32 m_address = 0;
     Type m_type = Type::Word;
     quint64 m_value = 0;
-    QByteArray m_bytes;
 };

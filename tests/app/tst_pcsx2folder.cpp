@@ -19,7 +19,6 @@ private slots:
         const QString usual = folder.makePcsx2CheatsFolder();
         QCOMPARE(Pcsx2Folder::candidates().first(), usual);
         QCOMPARE(Pcsx2Folder::existing(), usual);
-        QCOMPARE(Pcsx2Folder::detect(), usual);
         QCOMPARE(Pcsx2Folder::startFolder(QString()), usual);
         QCOMPARE(Pcsx2Folder::proposal("C:/"), usual);
         QCOMPARE(Pcsx2Folder::proposal(folder.path("/gone")), usual);
@@ -32,9 +31,8 @@ private slots:
     {
         TestFolder folder(false);
         QCOMPARE(Pcsx2Folder::existing(), QString());
-        // The usual place is still named, for the user to create.
-        QCOMPARE(Pcsx2Folder::detect(), Pcsx2Folder::candidates().first());
-        QVERIFY(!QFileInfo::exists(Pcsx2Folder::detect()));
+        // The usual place is still a candidate, though it does not exist.
+        QVERIFY(!QFileInfo::exists(Pcsx2Folder::candidates().first()));
         QCOMPARE(Pcsx2Folder::proposal("C:/"), QString("C:/"));
         QCOMPARE(Pcsx2Folder::proposal(QString()), QString());
         // The dialog opens on the nearest folder that exists above the usual place.
@@ -42,7 +40,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder.path("/.config")));
         QVERIFY(QDir().mkpath(folder.path("/Library/Application Support")));
         QVERIFY(QDir().mkpath(folder.path("/Documents")));
-        const QString above = QFileInfo(QFileInfo(Pcsx2Folder::detect()).path()).path();
+        const QString above = QFileInfo(QFileInfo(Pcsx2Folder::candidates().first()).path()).path();
         QCOMPARE(Pcsx2Folder::startFolder(QString()), above);
     }
 
