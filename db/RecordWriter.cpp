@@ -11,7 +11,6 @@ using Statements::oneLine;
 using Statements::text;
 
 const char* const savepointName = "nkr_part";
-const char* const selectCheatsOfGame = "SELECT desc, lines FROM `Cheats` WHERE crc=? ORDER BY id";
 } // namespace
 
 RecordWriter::RecordWriter()
@@ -26,7 +25,7 @@ RecordWriter::RecordWriter()
               prepare(m_insertGame, Statements::insertGame) &&
               prepare(m_cheatExists, Statements::cheatExists) &&
               prepare(m_insertCheat, Statements::insertCheat) &&
-              prepare(m_cheatsOfGame, selectCheatsOfGame);
+              prepare(m_cheatsOfGame, Statements::cheatsOfGame);
 }
 
 RecordWriter::~RecordWriter()

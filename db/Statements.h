@@ -3,13 +3,15 @@
 #include <QString>
 #include <QVariant>
 
-// The statements that look up and add games and cheats, shared by the one-row record
+// The statements that look up, read and add games and cheats, shared by the one-row record
 // operations and the bulk writer, so that both match and store rows the same way.
 namespace Statements {
 inline const char* const gameExists = "SELECT COUNT(*) AS n FROM `Games` WHERE crc=?";
 inline const char* const insertGame = "INSERT INTO `Games` VALUES(?,?)";
 inline const char* const cheatExists = "SELECT COUNT(*) AS n FROM `Cheats` WHERE crc=? AND lines=?";
 inline const char* const insertCheat = "INSERT INTO `Cheats` VALUES(null,?,?,?,?)";
+// A game's cheats with title and code, in the order they were added.
+inline const char* const cheatsOfGame = "SELECT desc, lines FROM `Cheats` WHERE crc=? ORDER BY id";
 
 // The widths the tables declare for a game's name and a cheat's title. SQLite does not
 // enforce them; every name and title stored goes through oneLine() to keep to them.

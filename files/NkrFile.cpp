@@ -5,6 +5,7 @@
 #include "db/RecordWriter.h"
 #include "db/Statements.h"
 #include "files/AtomicFile.h"
+#include "files/BoundedFile.h"
 #include "files/CodeLines.h"
 #include "files/CrcFileName.h"
 
@@ -15,19 +16,17 @@
 #include <QVariant>
 
 namespace {
-const char* const selectCheats = "SELECT desc, lines FROM `Cheats` WHERE crc=? ORDER BY id";
-
 QString prepareSelect(QSqlQuery& select)
 {
     select.setForwardOnly(true);
-    if (select.prepare(selectCheats))
+    if (select.prepare(Statements::cheatsOfGame))
         return QString();
     return Result::databaseFailure("read", select.lastError());
 }
 
 Result writeWith(QSqlQuery& select, const QString& path, const Game& game)
 {
-    select.bindValue(0, game.getCrc().isNull() ? QString("") : game.getCrc());
+    select.bindValue(0, Statements::text(game.getCrc()));
     // A file with the game but without its cheats would pass for a complete one.
     if (!select.exec())
         return Result::failure(Result::databaseFailure("read", select.lastError()), path);
@@ -140,32 +139,14 @@ NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
     NkrReadResult result;
     result.path = path;
 
-    // Only a regular file: reading a pipe or a device would wait for ever.
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    if (!QFileInfo::exists(path)) {
         result.reason = QStringLiteral("The file does not exist.");
         return result;
     }
-    if (!info.isFile()) {
-        result.reason = QStringLiteral("It is not a regular file.");
+    QByteArray bytes;
+    result.reason = BoundedFile::read(path, maxFileSize, &bytes);
+    if (!result.reason.isEmpty())
         return result;
-    }
-    if (info.size() > maxFileSize) {
-        result.reason = QStringLiteral("The file is too large to be a cheat file.");
-        return result;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.reason = file.errorString();
-        return result;
-    }
-    // Asked for by its size: a read of the largest allowed size would first allocate
-    // that much for every file.
-    const QByteArray bytes = file.read(qMin(file.size(), maxFileSize) + 1);
-    if (file.error() != QFileDevice::NoError) {
-        result.reason = file.errorString();
-        return result;
-    }
     if (bytes.isEmpty()) {
         result.reason = QStringLiteral("The file is empty.");
         return result;
@@ -204,7 +185,7 @@ NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
     }
 
     if (!records.savepoint()) {
-        result.reason = records.error();
+        result.reason = Result::databaseFailure("changed", records.error());
         records.clearError();
         return result;
     }

@@ -1,5 +1,6 @@
 #include "files/PnachReader.h"
 
+#include "files/BoundedFile.h"
 #include "files/CodeLines.h"
 #include "files/PatchStatement.h"
 
@@ -15,7 +16,7 @@ namespace {
 QString unreadable(const QByteArray& bytes, QString* text)
 {
     if (bytes.size() > PnachReader::maxFileSize)
-        return QStringLiteral("The file is too large for a cheat file.");
+        return QStringLiteral("The file is too large to be a cheat file.");
     if (bytes.contains('\0'))
         return QStringLiteral("The file is not a text file.");
     int start = 0;
@@ -240,25 +241,11 @@ PnachContent PnachReader::parse(const QByteArray& bytes, const QString& untitled
 
 PnachContent PnachReader::read(const QString& path)
 {
-    PnachContent content;
-    QFile file(path);
-    if (!QFileInfo(path).isFile()) {
-        content.rejected = QStringLiteral("It is not a regular file.");
-        return content;
-    }
-    if (file.size() > maxFileSize) {
-        content.rejected = QStringLiteral("The file is too large for a cheat file.");
-        return content;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        content.rejected = file.errorString();
-        return content;
-    }
-    // Asked for by its size: a read of the largest allowed size would first allocate
-    // that much for every file.
-    const QByteArray bytes = file.read(qMin(file.size(), qint64(maxFileSize)) + 1);
-    if (file.error() != QFileDevice::NoError) {
-        content.rejected = file.errorString();
+    QByteArray bytes;
+    const QString unread = BoundedFile::read(path, maxFileSize, &bytes);
+    if (!unread.isEmpty()) {
+        PnachContent content;
+        content.rejected = unread;
         return content;
     }
     return parse(bytes, QFileInfo(path).completeBaseName());

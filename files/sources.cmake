@@ -1,6 +1,7 @@
 list(APPEND NKR_DATA_SOURCES
     files/CodeLines.cpp files/CodeLines.h
     files/AtomicFile.cpp files/AtomicFile.h
+    files/BoundedFile.cpp files/BoundedFile.h
     files/CrcFileName.cpp files/CrcFileName.h
     files/PnachWriter.cpp files/PnachWriter.h
     files/PnachFolder.cpp files/PnachFolder.h
