@@ -105,7 +105,7 @@ QList<Cheat> PnachFolder::enabledCheats(const QString& crc, QString* error)
     QList<Cheat> cheats;
     QSqlQuery query(databaseConnection());
     query.setForwardOnly(true);
-    // The writer's statement and order, so that the cheats are named as they are written.
+    // The cheats the .pnach writer writes, in its order: the one statement for both.
     if (!query.prepare("SELECT id, desc, lines FROM `Cheats` WHERE crc=? AND state='x'")) {
         if (error)
             *error = Result::databaseFailure("read", query.lastError());

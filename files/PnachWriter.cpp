@@ -7,12 +7,12 @@
 #include "files/AtomicFile.h"
 #include "files/CodeLines.h"
 #include "files/CrcFileName.h"
+#include "files/PnachFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTextStream>
-#include <QVariant>
 
 namespace {
 const char* const generatedLine =
@@ -59,37 +59,30 @@ Result writePnachFile(const Game& game)
     if (!CrcFileName::isUsable(game.getCrc()))
         return Result::failure(CrcFileName::refusal(), path);
 
-    QSqlDatabase db = databaseConnection();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
+    const QSqlDatabase db = databaseConnection();
     if (!db.isOpen())
         return Result::failure(Result::databaseFailure("read", db.lastError()), path);
     // Writing only the banner would silently wipe the game's cheats from the file.
-    if (!query.prepare("SELECT desc, lines FROM `Cheats` WHERE crc=? AND state='x'"))
-        return Result::failure(Result::databaseFailure("read", query.lastError()), path);
-    query.addBindValue(game.getCrc());
-    if (!query.exec())
-        return Result::failure(Result::databaseFailure("read", query.lastError()), path);
+    QString error;
+    const QList<Cheat> cheats = PnachFolder::enabledCheats(game.getCrc(), &error);
+    if (!error.isEmpty())
+        return Result::failure(error, path);
 
     QByteArray bytes;
-    int cheats = 0;
     {
         QTextStream out(&bytes, QIODevice::WriteOnly);
         writeBanner(out, game);
-        while (query.next()) {
-            ++cheats;
-            out << "\n//" << Statements::oneLine(query.value(0).toString()) << '\n';
-            const QStringList lines = CodeLines::split(query.value(1).toString());
+        for (const Cheat& cheat : cheats) {
+            out << "\n//" << Statements::oneLine(cheat.getDesc()) << '\n';
+            const QStringList lines = CodeLines::split(cheat.getLines());
             for (const QString& line : lines)
                 out << CodeLines::toPnach(line) << '\n';
         }
         out.flush();
     }
-    if (query.lastError().isValid())
-        return Result::failure(Result::databaseFailure("read", query.lastError()), path);
 
     Result result = AtomicFile::write(path, bytes);
-    result.cheats = result.ok ? cheats : 0;
+    result.cheats = result.ok ? cheats.size() : 0;
     result.games = result.ok ? 1 : 0;
     return result;
 }
@@ -109,4 +102,9 @@ bool isWrittenByNkr(const QString& path)
     };
     line(); // the game's title
     return line() == starsLine() && line() == generatedLine;
+}
+
+bool isForeignFile(const QString& path)
+{
+    return QFileInfo(path).isFile() && !isWrittenByNkr(path);
 }

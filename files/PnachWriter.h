@@ -14,3 +14,6 @@ Result writePnachFile(const Game& game);
 // was written by someone else, and holds cheats NKR must not wipe unasked. False also
 // when the file cannot be read.
 bool isWrittenByNkr(const QString& path);
+
+// Whether a file is at path that NKR did not write: replacing it would lose its cheats.
+bool isForeignFile(const QString& path);

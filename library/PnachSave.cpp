@@ -11,7 +11,6 @@
 #include "files/PnachWriter.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 // The lines of enabled cheats that PCSX2 rejects, "<title>: Line <n>: ... (<reason>)".
@@ -54,7 +53,7 @@ PnachSaveOutcome PnachSave::run(QWidget* parent, const Game& game, const QDateTi
     const QString target = PnachFolder::fileFor(game.getCrc());
     QString backup;
     QStringList notes;
-    if (!target.isEmpty() && QFileInfo(target).isFile() && !isWrittenByNkr(target)) {
+    if (isForeignFile(target)) {
         const QMessageBox::StandardButton answer = Prompt::question(
             parent, "File not written by NKR", foreignFileQuestion(target),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);

@@ -48,7 +48,7 @@ void WriteAll::run(QWidget* parent)
                 break;
             }
             const QString target = PnachFolder::fileFor(game.getCrc());
-            if (QFileInfo(target).isFile() && !isWrittenByNkr(target)) {
+            if (isForeignFile(target)) {
                 foreign << target;
                 continue;
             }
