@@ -9,7 +9,7 @@ Resolution Resolution::fromSize(const QSize& size)
 QSize Resolution::toWindowSize(const QSize& available) const
 {
     const QSize size = width == 0 || height == 0 ? QSize(640, 480) : toSize();
-    if (!available.isValid() || available.isEmpty())
+    if (available.isEmpty())
         return size;
     return size.boundedTo(available);
 }

@@ -27,7 +27,7 @@ class CodeCheck
 public:
     static QList<CodeProblem> check(const QString& code);
 
-    // "Line 3: 20B3172 24020002 (wrong length)", one line each, for a message; long
-    // lists are cut short. Empty for no problems.
+    // "Line 3: 20B3172 24020002 (wrong length)", one line each, for a message (the
+    // message itself cuts a long list short). Empty for no problems.
     static QStringList describe(const QList<CodeProblem>& problems);
 };
