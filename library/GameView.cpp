@@ -11,7 +11,6 @@
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
 #include "files/NkrFile.h"
-#include "files/NkrImport.h"
 #include "library/EmptyListHint.h"
 #include "library/GameListModel.h"
 #include "library/Game_UI.h"
@@ -251,16 +250,6 @@ void GameView::deleteGame()
         Prompt::warning(this, "Fail", Result::databaseFailure("changed", reason));
 }
 
-namespace {
-// Names the files a single-file import skipped, in one message.
-void tellSkipped(QWidget* parent, const NkrImport& import)
-{
-    const QString skipped = MessageText::list(import.skippedLines());
-    if (!skipped.isEmpty())
-        Prompt::warning(parent, "Files skipped", "These files were not imported:\n\n" + skipped);
-}
-} // namespace
-
 void GameView::importGame()
 {
     if (LongWork::isRunning())
@@ -466,10 +455,11 @@ void GameView::addContextualMenu(QPoint point)
 
 void GameView::importOneFile(QString path)
 {
-    NkrImport import;
-    import.importFile(path);
-    import.finish();
-    tellSkipped(this, import);
+    if (LongWork::isRunning())
+        return;
+    ImportRequest request;
+    request.nkrFiles = QStringList{path};
+    runImport(request, false);
 }
 
 void GameView::dragEnterEvent(QDragEnterEvent* event)
