@@ -4,6 +4,7 @@
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "app/Result.h"
+#include "app/SearchKey.h"
 #include "cheats/CheatListModel.h"
 #include "cheats/CheatStateDelegate.h"
 #include "cheats/Cheat_UI.h"
@@ -287,17 +288,12 @@ bool CheatView::event(QEvent* event)
     return QTableView::event(event);
 }
 
-void CheatView::setSearchText(const QString& text)
-{
-    m_searchText = text;
-    viewport()->update();
-}
-
 QString CheatView::hintText() const
 {
     if (model()->rowCount() > 0)
         return QString();
-    if (!m_searchText.isEmpty())
+    // A search of only blanks lists every cheat: the game has none then.
+    if (!SearchKey::fold(m_model->searchText()).isEmpty())
         return "Nothing matches the search: clear the search field to see all.";
     return "No cheats yet: add one (Ctrl+N) or import the game's .pnach file (Games menu).";
 }

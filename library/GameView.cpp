@@ -6,6 +6,7 @@
 #include "app/MessageText.h"
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
+#include "app/SearchKey.h"
 #include "app/Settings.h"
 #include "app/SummaryText.h"
 #include "cheats/CheatWindow.h"
@@ -412,17 +413,12 @@ void GameView::uploadProgress(qint64 actual, qint64 total)
         emit writeToStatusbar("NKR - Uploading...(" + QString::number(percent) + "%)");
 }
 
-void GameView::setSearchText(const QString& text)
-{
-    m_searchText = text;
-    viewport()->update();
-}
-
 QString GameView::hintText() const
 {
     if (model()->rowCount() > 0)
         return QString();
-    if (!m_searchText.isEmpty())
+    // A search of only blanks lists every game: the library itself is empty then.
+    if (!SearchKey::fold(m_model->searchText()).isEmpty())
         return "Nothing matches the search: clear the search field to see all.";
     return "No games yet: add one (Ctrl+N) or import .nkr / .pnach files (Games menu).";
 }

@@ -57,8 +57,6 @@ public slots:
     void uploadFinished();
     void uploadError();
     void uploadProgress(qint64 actual, qint64 total);
-    // The text of the search field, which decides the hint of an empty list.
-    void setSearchText(const QString& text);
 
 private slots:
     void addContextualMenu(QPoint point);
@@ -99,5 +97,4 @@ private:
     QAction* m_exportAction;
     QAction* m_uploadAction;
     FtpUpload* m_upload = nullptr; // created with the first upload
-    QString m_searchText;
 };

@@ -431,6 +431,10 @@ private slots:
         QCOMPARE(view->hintText(), noMatch);
         search->clear();
         QCOMPARE(view->hintText(), noCheats);
+        // Blanks search nothing: the list is empty because the game has no cheats.
+        QTest::keyClicks(search, "  ");
+        QCOMPARE(view->hintText(), noCheats);
+        search->clear();
 
         QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max HP", "1", false)));
         view->refresh(0);

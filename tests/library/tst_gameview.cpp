@@ -593,6 +593,9 @@ private slots:
             QCOMPARE(library.view->hintText(), noMatch);
             library.search->clear();
             QCOMPARE(library.view->hintText(), noGames);
+            // Blanks search nothing: the list is empty because the library is.
+            QTest::keyClicks(library.search, "  ");
+            QCOMPARE(library.view->hintText(), noGames);
         }
         Library library(sample);
         QCOMPARE(library.view->hintText(), QString());
