@@ -145,10 +145,18 @@ QStringList GameView::selectedCrcs(QString* current) const
     const QModelIndex index = selectionModel()->currentIndex();
     *current = index.isValid() ? m_model->game(index.row()).getCrc() : QString();
     QStringList crcs;
+    for (const Game& game : selectedGames())
+        crcs << game.getCrc();
+    return crcs;
+}
+
+QList<Game> GameView::selectedGames() const
+{
+    QList<Game> games;
     const QModelIndexList rows = selectionModel()->selectedRows(0);
     for (const QModelIndex& row : rows)
-        crcs << m_model->game(row.row()).getCrc();
-    return crcs;
+        games << m_model->game(row.row());
+    return games;
 }
 
 void GameView::reselect(const QStringList& crcs, const QString& current, bool scrollToCurrent)
@@ -235,12 +243,10 @@ void GameView::deleteGame()
     if (Prompt::question(this, "Need Confirmation", "Do you really want to delete the game(s) ?",
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    const QModelIndexList rows = selectionModel()->selectedRows(0);
     QStringList crcs;
-    for (const QModelIndex& row : rows) {
-        const QString name = m_model->data(m_model->index(row.row(), 0)).toString();
-        emit writeToStatusbar("Deleting : " + name);
-        crcs << m_model->data(m_model->index(row.row(), 1)).toString();
+    for (const Game& game : selectedGames()) {
+        emit writeToStatusbar("Deleting : " + game.getName());
+        crcs << game.getCrc();
     }
     // All the games and their cheats go together, or none of them does.
     const bool deleted = dbDeleteGames(crcs);
@@ -328,11 +334,7 @@ void GameView::exportGame()
         this, "Please choose a folder", AppPaths::root(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    QList<Game> games;
-    const QModelIndexList rows = selectionModel()->selectedRows(0);
-    for (const QModelIndex& row : rows)
-        games << Game(m_model->data(m_model->index(row.row(), 0)).toString(),
-                      m_model->data(m_model->index(row.row(), 1)).toString());
+    const QList<Game> games = selectedGames();
     QList<NkrExportFailure> failures;
     const Result exported =
         NkrFile::exportGames(folder, games, &failures, [this](const Game& game) {
@@ -351,7 +353,7 @@ void GameView::exportGame()
 
 void GameView::uploadGame()
 {
-    const QModelIndexList selected = selectionModel()->selectedRows(0);
+    const QList<Game> selected = selectedGames();
     if (selected.size() != 1)
         return;
     if (!m_upload) {
@@ -367,9 +369,7 @@ void GameView::uploadGame()
     }
 
     // The selected game, which is what the user sees highlighted.
-    const int row = selected.first().row();
-    const Game game(m_model->index(row, 0).data().toString(),
-                    m_model->index(row, 1).data().toString());
+    const Game game = selected.first();
     emit writeToStatusbar("Uploading " + game.getName() + " [" + game.getCrc() + "]" + " ...");
 
     // A scratch file that cannot be written is not sent: an older file of the same name

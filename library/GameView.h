@@ -74,6 +74,8 @@ private:
     // The CRCs of the selected games and of the current one, read before the list changes,
     // and the same games selected again afterwards where they are still listed.
     QStringList selectedCrcs(QString* current) const;
+    // The games of the selected rows, in the order the selection model gives them.
+    QList<Game> selectedGames() const;
     void reselect(const QStringList& crcs, const QString& current, bool scrollToCurrent);
     // Runs the add or edit dialog modally, reloading the list when it stores a game.
     void runGameDialog(Game_UI* dialog);
