@@ -290,7 +290,8 @@ QString CheatView::hintText() const
     // A search of only blanks lists every cheat: the game has none then.
     if (!SearchKey::fold(m_model->searchText()).isEmpty())
         return "Nothing matches the search: clear the search field to see all.";
-    return "No cheats yet: add one (Ctrl+N) or import the game's .pnach file (Games menu).";
+    return "No cheats yet: add one (Ctrl+N) or import the game's .pnach file (Games menu of the "
+           "main window).";
 }
 
 void CheatView::paintEvent(QPaintEvent* event)

@@ -420,8 +420,8 @@ private slots:
     void emptyListShowsAHint()
     {
         TestFolder folder;
-        const QString noCheats =
-            "No cheats yet: add one (Ctrl+N) or import the game's .pnach file (Games menu).";
+        const QString noCheats = "No cheats yet: add one (Ctrl+N) or import the game's .pnach file "
+                                 "(Games menu of the main window).";
         const QString noMatch = "Nothing matches the search: clear the search field to see all.";
         CheatWindow window(nullptr, game);
         auto* view = window.findChild<CheatView*>("cheatView");
