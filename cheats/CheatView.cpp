@@ -287,7 +287,8 @@ QString CheatView::hintText() const
 {
     if (model()->rowCount() > 0)
         return QString();
-    // A search of only blanks lists every cheat: the game has none then.
+    // A search text that folds to nothing (an accent alone) lists every cheat: the game
+    // has none then.
     if (!SearchKey::fold(m_model->searchText()).isEmpty())
         return "Nothing matches the search: clear the search field to see all.";
     return "No cheats yet: add one (Ctrl+N) or import the game's .pnach file (Games menu of the "

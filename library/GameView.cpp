@@ -417,7 +417,8 @@ QString GameView::hintText() const
 {
     if (model()->rowCount() > 0)
         return QString();
-    // A search of only blanks lists every game: the library itself is empty then.
+    // A search text that folds to nothing (an accent alone) lists every game: the
+    // library itself is empty then.
     if (!SearchKey::fold(m_model->searchText()).isEmpty())
         return "Nothing matches the search: clear the search field to see all.";
     return "No games yet: add one (Ctrl+N) or import .nkr / .pnach files (Games menu).";

@@ -431,8 +431,8 @@ private slots:
         QCOMPARE(view->hintText(), noMatch);
         search->clear();
         QCOMPARE(view->hintText(), noCheats);
-        // Blanks search nothing: the list is empty because the game has no cheats.
-        QTest::keyClicks(search, "  ");
+        // An accent alone searches nothing: the list is empty because the game has no cheats.
+        search->setText(QString(QChar(0x0301)));
         QCOMPARE(view->hintText(), noCheats);
         search->clear();
 
