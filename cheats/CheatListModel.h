@@ -27,6 +27,7 @@ public:
     Result reload(int sort);
     // Lists the cheats whose title holds text; the empty text lists them all.
     void setSearchText(const QString& text);
+    QString searchText() const { return m_searchText; }
 
     // The cheat on a listed row, enabled when its stored state is not empty.
     Cheat cheat(int row) const;

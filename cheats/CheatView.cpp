@@ -4,6 +4,7 @@
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "app/Result.h"
+#include "app/SearchKey.h"
 #include "cheats/CheatListModel.h"
 #include "cheats/CheatStateDelegate.h"
 #include "cheats/Cheat_UI.h"
@@ -18,10 +19,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
-
-namespace {
-enum Column { IdColumn = 0, CrcColumn = 1, DescColumn = 2, LinesColumn = 3, StateColumn = 4 };
-} // namespace
 
 CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_game(game)
 {
@@ -65,12 +62,9 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     m_model = new CheatListModel(this, m_game.getCrc());
     m_model->setObjectName("cheatModel");
     setModel(m_model);
-    hideColumn(IdColumn);
-    hideColumn(CrcColumn);
-    hideColumn(LinesColumn);
 
     auto* stateDelegate = new CheatStateDelegate(this);
-    setItemDelegateForColumn(StateColumn, stateDelegate);
+    setItemDelegateForColumn(CheatListModel::StateColumn, stateDelegate);
     connect(stateDelegate, &CheatStateDelegate::boxClicked, this,
             [this](const QModelIndex& index) { toggleRow(index.row()); });
 
@@ -106,13 +100,14 @@ void CheatView::sizeColumns()
     // The title takes the width the state column leaves: however long a title is, the
     // check boxes stay in sight.
     QHeaderView* header = horizontalHeader();
-    if (header->count() > StateColumn) {
-        header->setSectionResizeMode(DescColumn, QHeaderView::Stretch);
-        header->setSectionResizeMode(StateColumn, QHeaderView::ResizeToContents);
+    if (header->count() > CheatListModel::StateColumn) {
+        header->setSectionResizeMode(CheatListModel::DescColumn, QHeaderView::Stretch);
+        header->setSectionResizeMode(CheatListModel::StateColumn, QHeaderView::ResizeToContents);
     }
-    hideColumn(IdColumn);
-    hideColumn(CrcColumn);
-    hideColumn(LinesColumn);
+    // Here rather than in the constructor: its first reload comes through here as well.
+    hideColumn(CheatListModel::IdColumn);
+    hideColumn(CheatListModel::CrcColumn);
+    hideColumn(CheatListModel::LinesColumn);
 }
 
 void CheatView::addCheat()
@@ -147,7 +142,7 @@ void CheatView::takeFocusBack()
 QList<std::uint32_t> CheatView::selectedIds() const
 {
     QList<std::uint32_t> ids;
-    const QModelIndexList rows = selectionModel()->selectedRows(IdColumn);
+    const QModelIndexList rows = selectionModel()->selectedRows(CheatListModel::IdColumn);
     for (const QModelIndex& row : rows)
         ids.append(m_model->data(row).toUInt());
     return ids;
@@ -178,7 +173,7 @@ void CheatView::switchCheats()
     // its first row, and a key that did nothing there would leave the user guessing.
     QList<std::uint32_t> ids = selectedIds();
     if (ids.isEmpty())
-        ids << m_model->data(m_model->index(current.row(), IdColumn)).toUInt();
+        ids << m_model->data(m_model->index(current.row(), CheatListModel::IdColumn)).toUInt();
     toggle(ids);
 }
 
@@ -186,7 +181,7 @@ void CheatView::toggleRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    toggle({m_model->data(m_model->index(row, IdColumn)).toUInt()});
+    toggle({m_model->data(m_model->index(row, CheatListModel::IdColumn)).toUInt()});
 }
 
 void CheatView::toggle(const QList<std::uint32_t>& ids)
@@ -201,7 +196,8 @@ void CheatView::toggle(const QList<std::uint32_t>& ids)
     const bool stored = dbToggleCheats(ids);
     m_unsaved = m_unsaved || (stored && !ids.isEmpty());
     reloadAfter(stored);
-    restorePlace(current.row(), current.isValid() ? current.column() : DescColumn, selected);
+    restorePlace(current.row(), current.isValid() ? current.column() : CheatListModel::DescColumn,
+                 selected);
 }
 
 void CheatView::restorePlace(int row, int column, const QList<int>& rows)
@@ -244,7 +240,7 @@ void CheatView::reloadAfter(bool stored)
 void CheatView::doubleClick(QModelIndex index)
 {
     // In the state column the check box takes the clicks; a double-click there is two.
-    if (index.isValid() && index.column() != StateColumn)
+    if (index.isValid() && index.column() != CheatListModel::StateColumn)
         switchCheats();
 }
 
@@ -287,19 +283,16 @@ bool CheatView::event(QEvent* event)
     return QTableView::event(event);
 }
 
-void CheatView::setSearchText(const QString& text)
-{
-    m_searchText = text;
-    viewport()->update();
-}
-
 QString CheatView::hintText() const
 {
     if (model()->rowCount() > 0)
         return QString();
-    if (!m_searchText.isEmpty())
+    // A search text that folds to nothing (an accent alone) lists every cheat: the game
+    // has none then.
+    if (!SearchKey::fold(m_model->searchText()).isEmpty())
         return "Nothing matches the search: clear the search field to see all.";
-    return "No cheats yet: add one (Ctrl+N) or import the game's .pnach file (Games menu).";
+    return "No cheats yet: add one (Ctrl+N) or import the game's .pnach file (Games menu of the "
+           "main window).";
 }
 
 void CheatView::paintEvent(QPaintEvent* event)

@@ -56,8 +56,6 @@ public slots:
     void disableAll();
     // Flips the cheat of one row, whatever is selected (a click on its check box).
     void toggleRow(int row);
-    // The text of the search field, which decides the hint of an empty list.
-    void setSearchText(const QString& text);
 
 private slots:
     void addContextualMenu(QPoint point);
@@ -91,5 +89,4 @@ private:
     Game m_game;
     int m_sortMode = 0;
     bool m_unsaved = false;
-    QString m_searchText;
 };

@@ -26,7 +26,6 @@ CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
     connect(m_toolbar, &CheatToolbar::addCheatClicked, m_view, &CheatView::addCheat);
     connect(m_toolbar, &CheatToolbar::sortChanged, m_view, &CheatView::refresh);
     connect(m_toolbar, &CheatToolbar::searching, m_view, &CheatView::find);
-    connect(m_toolbar, &CheatToolbar::searching, m_view, &CheatView::setSearchText);
     connect(m_toolbar, &CheatToolbar::saveCheatClicked, m_view, &CheatView::saveCheats);
     connect(m_toolbar, &CheatToolbar::enableAllClicked, m_view, &CheatView::enableAll);
     connect(m_toolbar, &CheatToolbar::disableAllClicked, m_view, &CheatView::disableAll);

@@ -6,12 +6,12 @@
 #include "app/MessageText.h"
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
+#include "app/SearchKey.h"
 #include "app/Settings.h"
 #include "app/SummaryText.h"
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
 #include "files/NkrFile.h"
-#include "files/NkrImport.h"
 #include "library/EmptyListHint.h"
 #include "library/GameListModel.h"
 #include "library/Game_UI.h"
@@ -145,10 +145,18 @@ QStringList GameView::selectedCrcs(QString* current) const
     const QModelIndex index = selectionModel()->currentIndex();
     *current = index.isValid() ? m_model->game(index.row()).getCrc() : QString();
     QStringList crcs;
+    for (const Game& game : selectedGames())
+        crcs << game.getCrc();
+    return crcs;
+}
+
+QList<Game> GameView::selectedGames() const
+{
+    QList<Game> games;
     const QModelIndexList rows = selectionModel()->selectedRows(0);
     for (const QModelIndex& row : rows)
-        crcs << m_model->game(row.row()).getCrc();
-    return crcs;
+        games << m_model->game(row.row());
+    return games;
 }
 
 void GameView::reselect(const QStringList& crcs, const QString& current, bool scrollToCurrent)
@@ -235,12 +243,10 @@ void GameView::deleteGame()
     if (Prompt::question(this, "Need Confirmation", "Do you really want to delete the game(s) ?",
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    const QModelIndexList rows = selectionModel()->selectedRows(0);
     QStringList crcs;
-    for (const QModelIndex& row : rows) {
-        const QString name = m_model->data(m_model->index(row.row(), 0)).toString();
-        emit writeToStatusbar("Deleting : " + name);
-        crcs << m_model->data(m_model->index(row.row(), 1)).toString();
+    for (const Game& game : selectedGames()) {
+        emit writeToStatusbar("Deleting : " + game.getName());
+        crcs << game.getCrc();
     }
     // All the games and their cheats go together, or none of them does.
     const bool deleted = dbDeleteGames(crcs);
@@ -250,16 +256,6 @@ void GameView::deleteGame()
     if (!deleted)
         Prompt::warning(this, "Fail", Result::databaseFailure("changed", reason));
 }
-
-namespace {
-// Names the files a single-file import skipped, in one message.
-void tellSkipped(QWidget* parent, const NkrImport& import)
-{
-    const QString skipped = MessageText::list(import.skippedLines());
-    if (!skipped.isEmpty())
-        Prompt::warning(parent, "Files skipped", "These files were not imported:\n\n" + skipped);
-}
-} // namespace
 
 void GameView::importGame()
 {
@@ -338,11 +334,7 @@ void GameView::exportGame()
         this, "Please choose a folder", AppPaths::root(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    QList<Game> games;
-    const QModelIndexList rows = selectionModel()->selectedRows(0);
-    for (const QModelIndex& row : rows)
-        games << Game(m_model->data(m_model->index(row.row(), 0)).toString(),
-                      m_model->data(m_model->index(row.row(), 1)).toString());
+    const QList<Game> games = selectedGames();
     QList<NkrExportFailure> failures;
     const Result exported =
         NkrFile::exportGames(folder, games, &failures, [this](const Game& game) {
@@ -361,7 +353,7 @@ void GameView::exportGame()
 
 void GameView::uploadGame()
 {
-    const QModelIndexList selected = selectionModel()->selectedRows(0);
+    const QList<Game> selected = selectedGames();
     if (selected.size() != 1)
         return;
     if (!m_upload) {
@@ -377,9 +369,7 @@ void GameView::uploadGame()
     }
 
     // The selected game, which is what the user sees highlighted.
-    const int row = selected.first().row();
-    const Game game(m_model->index(row, 0).data().toString(),
-                    m_model->index(row, 1).data().toString());
+    const Game game = selected.first();
     emit writeToStatusbar("Uploading " + game.getName() + " [" + game.getCrc() + "]" + " ...");
 
     // A scratch file that cannot be written is not sent: an older file of the same name
@@ -423,17 +413,13 @@ void GameView::uploadProgress(qint64 actual, qint64 total)
         emit writeToStatusbar("NKR - Uploading...(" + QString::number(percent) + "%)");
 }
 
-void GameView::setSearchText(const QString& text)
-{
-    m_searchText = text;
-    viewport()->update();
-}
-
 QString GameView::hintText() const
 {
     if (model()->rowCount() > 0)
         return QString();
-    if (!m_searchText.isEmpty())
+    // A search text that folds to nothing (an accent alone) lists every game: the
+    // library itself is empty then.
+    if (!SearchKey::fold(m_model->searchText()).isEmpty())
         return "Nothing matches the search: clear the search field to see all.";
     return "No games yet: add one (Ctrl+N) or import .nkr / .pnach files (Games menu).";
 }
@@ -466,10 +452,11 @@ void GameView::addContextualMenu(QPoint point)
 
 void GameView::importOneFile(QString path)
 {
-    NkrImport import;
-    import.importFile(path);
-    import.finish();
-    tellSkipped(this, import);
+    if (LongWork::isRunning())
+        return;
+    ImportRequest request;
+    request.nkrFiles = QStringList{path};
+    runImport(request, false);
 }
 
 void GameView::dragEnterEvent(QDragEnterEvent* event)

@@ -57,8 +57,6 @@ public slots:
     void uploadFinished();
     void uploadError();
     void uploadProgress(qint64 actual, qint64 total);
-    // The text of the search field, which decides the hint of an empty list.
-    void setSearchText(const QString& text);
 
 private slots:
     void addContextualMenu(QPoint point);
@@ -76,6 +74,8 @@ private:
     // The CRCs of the selected games and of the current one, read before the list changes,
     // and the same games selected again afterwards where they are still listed.
     QStringList selectedCrcs(QString* current) const;
+    // The games of the selected rows, in the order the selection model gives them.
+    QList<Game> selectedGames() const;
     void reselect(const QStringList& crcs, const QString& current, bool scrollToCurrent);
     // Runs the add or edit dialog modally, reloading the list when it stores a game.
     void runGameDialog(Game_UI* dialog);
@@ -99,5 +99,4 @@ private:
     QAction* m_exportAction;
     QAction* m_uploadAction;
     FtpUpload* m_upload = nullptr; // created with the first upload
-    QString m_searchText;
 };

@@ -80,8 +80,6 @@ void ImportRun::run(const ImportRequest& request)
     if (work.wasCancelled()) {
         import.cancel();
         m_cancelled = true;
-        m_keptGames = m_games;
-        m_keptCheats = m_cheats;
         return;
     }
     import.finish();
@@ -94,11 +92,13 @@ void ImportRun::tell() const
     if (!m_requested)
         return;
     if (m_cancelled) {
+        // Only finished imports are counted: what a cancel leaves counted is what the
+        // .nkr files before a cancelled .pnach import added and kept.
         QString text = "The import was cancelled: nothing was added.";
-        if (m_keptGames > 0 || m_keptCheats > 0)
+        if (m_games > 0 || m_cheats > 0)
             text = "The import of the .pnach files was cancelled: they added nothing.\nThe .nkr "
                    "files before them were imported: " +
-                   SummaryText::added(m_keptGames, m_keptCheats) + ".";
+                   SummaryText::added(m_games, m_cheats) + ".";
         Prompt::information(m_parent, "Import cancelled", text);
         return;
     }

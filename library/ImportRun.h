@@ -35,10 +35,6 @@ public:
     // summary ("Import finished") ends it. Nothing is shown for an empty request.
     void tell() const;
 
-    int gamesAdded() const { return m_games; }
-    int cheatsAdded() const { return m_cheats; }
-    bool wasCancelled() const { return m_cancelled; }
-
 private:
     // Counts what one finished import added and keeps what it skipped.
     template <class Import> void take(const Import& import);
@@ -50,9 +46,6 @@ private:
     int m_games = 0;
     int m_cheats = 0;
     int m_cut = 0; // names and titles stored cut
-    // What the .nkr files before a cancelled .pnach import added and kept.
-    int m_keptGames = 0;
-    int m_keptCheats = 0;
     QStringList m_skipped;
     QStringList m_leftOut;
 };

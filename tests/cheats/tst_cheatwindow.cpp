@@ -420,8 +420,8 @@ private slots:
     void emptyListShowsAHint()
     {
         TestFolder folder;
-        const QString noCheats =
-            "No cheats yet: add one (Ctrl+N) or import the game's .pnach file (Games menu).";
+        const QString noCheats = "No cheats yet: add one (Ctrl+N) or import the game's .pnach file "
+                                 "(Games menu of the main window).";
         const QString noMatch = "Nothing matches the search: clear the search field to see all.";
         CheatWindow window(nullptr, game);
         auto* view = window.findChild<CheatView*>("cheatView");
@@ -431,6 +431,10 @@ private slots:
         QCOMPARE(view->hintText(), noMatch);
         search->clear();
         QCOMPARE(view->hintText(), noCheats);
+        // An accent alone searches nothing: the list is empty because the game has no cheats.
+        search->setText(QString(QChar(0x0301)));
+        QCOMPARE(view->hintText(), noCheats);
+        search->clear();
 
         QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max HP", "1", false)));
         view->refresh(0);

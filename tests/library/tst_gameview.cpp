@@ -593,6 +593,9 @@ private slots:
             QCOMPARE(library.view->hintText(), noMatch);
             library.search->clear();
             QCOMPARE(library.view->hintText(), noGames);
+            // An accent alone searches nothing: the list is empty because the library is.
+            library.search->setText(QString(QChar(0x0301)));
+            QCOMPARE(library.view->hintText(), noGames);
         }
         Library library(sample);
         QCOMPARE(library.view->hintText(), QString());
