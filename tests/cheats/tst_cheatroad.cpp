@@ -28,11 +28,6 @@ const QByteArray expectedPnach = "gametitle= Example [ADF1240C]\n" + Fixtures::p
                                  "patch=1,EE,20B31721,extended,24020002\n"
                                  "patch=1,EE,21F3129A,extended,0000FFFF\n";
 
-bool defaultDeployment()
-{
-    return Fixtures::read("files/fixtures/ADF1240C.pnach") == expectedPnach;
-}
-
 // Plays the user at the next modal widget that comes up (dialog or message box), from
 // inside its own exec(). act may open further modal widgets.
 void onNextModal(const std::function<void(QWidget*)>& act)
@@ -92,7 +87,7 @@ class TestCheatRoad : public QObject
 private slots:
     void fromTheGameListToThePnachFile()
     {
-        if (!defaultDeployment())
+        if (!Fixtures::defaultDeployment())
             QSKIP("built with other deployment values than the fixtures");
         TestFolder folder;
         const QString cheats = folder.path("/PCSX2/cheats");

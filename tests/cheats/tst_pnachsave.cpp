@@ -290,7 +290,12 @@ private slots:
         const QString expected = enabled ? "Saved 2 cheats to " + library.target
                                          : library.target + " now holds no cheat";
         QCOMPARE(status->currentMessage(), expected);
-        QTest::qWait(100);
+        // The message has no time-out; what could still replace it is work the closed
+        // window left behind: its deletion and posted events.
+        QSignalSpy changes(status, &QStatusBar::messageChanged);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(changes.isEmpty());
         QCOMPARE(status->currentMessage(), expected);
     }
 

@@ -2,6 +2,7 @@
 #include "db/Database.h"
 #include "db/RecordWriter.h"
 #include "support/PromptScript.h"
+#include "support/SecondDatabase.h"
 #include "support/TestFolder.h"
 
 #include <QSqlQuery>
@@ -71,22 +72,10 @@ private slots:
     void duplicateTestIsOneIndexLookup()
     {
         TestFolder folder(false);
-        {
-            QSqlDatabase old = QSqlDatabase::addDatabase("QSQLITE", "old");
-            old.setDatabaseName(folder.path("/database"));
-            QVERIFY(old.open());
-            QSqlQuery query(old);
-            QVERIFY(query.exec("CREATE TABLE `Games`(`name` varchar(128) NOT NULL,`crc` char(8) "
-                               "PRIMARY KEY)"));
-            QVERIFY(query.exec("CREATE TABLE `Cheats`(`id` integer PRIMARY KEY "
-                               "AUTOINCREMENT,`crc` char(8) NOT NULL,`desc` varchar(256) NOT "
-                               "NULL,`lines` text NOT NULL,`state` varchar(1))"));
-            for (const char* lines : {"3", "1", "2"})
-                QVERIFY(query.exec(
-                    QString("INSERT INTO Cheats VALUES(null,'ADF1240C','t','%1','x')").arg(lines)));
-            old.close();
-        }
-        QSqlDatabase::removeDatabase("old");
+        QVERIFY(SecondDatabase::make(folder.path("/database"), {},
+                                     {{"ADF1240C", "t", "3", "x"},
+                                      {"ADF1240C", "t", "1", "x"},
+                                      {"ADF1240C", "t", "2", "x"}}));
         QVERIFY(createDatabase().ok);
         QVERIFY(dbCheatExists("ADF1240C", "1"));
         const QString plan = rows("EXPLAIN QUERY PLAN SELECT COUNT(*) AS n FROM `Cheats` "

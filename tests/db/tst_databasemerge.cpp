@@ -6,6 +6,7 @@
 #include "library/MenuBar.h"
 #include "library/StatusBar.h"
 #include "support/PromptScript.h"
+#include "support/SecondDatabase.h"
 #include "support/TestFolder.h"
 
 #include <QAction>
@@ -17,54 +18,6 @@
 #include <memory>
 
 namespace {
-struct Row
-{
-    QString crc;
-    QString desc;
-    QString lines;
-    QString state;
-};
-
-// A second database made by SQLite itself, with the tables of the program.
-bool makeDatabase(const QString& path, const QList<Game>& games, const QList<Row>& cheats,
-                  bool withTables = true)
-{
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "maker");
-        db.setDatabaseName(path);
-        ok = db.open();
-        QSqlQuery query(db);
-        if (withTables) {
-            ok = ok &&
-                 query.exec("CREATE TABLE `Games`(`name` varchar(128) NOT NULL,`crc` char(8) "
-                            "PRIMARY KEY)") &&
-                 query.exec("CREATE TABLE `Cheats`(`id` integer PRIMARY KEY AUTOINCREMENT,`crc` "
-                            "char(8) NOT NULL,`desc` varchar(256) NOT NULL,`lines` text NOT "
-                            "NULL,`state` varchar(1))");
-        } else {
-            ok = ok && query.exec("CREATE TABLE Other(a)");
-        }
-        for (const Game& game : games) {
-            query.prepare("INSERT INTO Games VALUES(?,?)");
-            query.addBindValue(game.getName());
-            query.addBindValue(game.getCrc());
-            ok = ok && query.exec();
-        }
-        for (const Row& row : cheats) {
-            query.prepare("INSERT INTO Cheats VALUES(null,?,?,?,?)");
-            query.addBindValue(row.crc);
-            query.addBindValue(row.desc);
-            query.addBindValue(row.lines);
-            query.addBindValue(row.state);
-            ok = ok && query.exec();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("maker");
-    return ok;
-}
-
 QStringList games()
 {
     return TestFolder::rows("SELECT name, crc FROM Games ORDER BY rowid");
@@ -141,14 +94,14 @@ private slots:
         const QStringList before = games() + cheats();
 
         const QString second = folder.path("/second.db");
-        QVERIFY(makeDatabase(second,
-                             {Game("Other name", "AAAAAAAA"), Game("New 1", "BBBBBBBB"),
-                              Game("It's", "CCCCCCCC"), Game("New 3", "DDDDDDDD")},
-                             {{"AAAAAAAA", "Other title", "11111111 00000001", ""},
-                              {"AAAAAAAA", "New", "11111111 00000002", "x"},
-                              {"99999999", "Orphan", "11111111 00000003", "x"},
-                              {"BBBBBBBB", "Twin's", "11111111 00000004", ""},
-                              {"BBBBBBBB", "Twin again", "11111111 00000004", "x"}}));
+        QVERIFY(SecondDatabase::make(second,
+                                     {Game("Other name", "AAAAAAAA"), Game("New 1", "BBBBBBBB"),
+                                      Game("It's", "CCCCCCCC"), Game("New 3", "DDDDDDDD")},
+                                     {{"AAAAAAAA", "Other title", "11111111 00000001", ""},
+                                      {"AAAAAAAA", "New", "11111111 00000002", "x"},
+                                      {"99999999", "Orphan", "11111111 00000003", "x"},
+                                      {"BBBBBBBB", "Twin's", "11111111 00000004", ""},
+                                      {"BBBBBBBB", "Twin again", "11111111 00000004", "x"}}));
         const QByteArray secondBytes = TestFolder::readFile(second);
 
         const Run run = merge(second);
@@ -185,7 +138,7 @@ private slots:
     {
         TestFolder folder;
         const QString second = folder.path("/second.db");
-        QVERIFY(makeDatabase(
+        QVERIFY(SecondDatabase::make(
             second, {Game("Two\r\nlines", "AAAAAAAA"), Game(QString(200, 'n'), "BBBBBBBB")},
             {{"AAAAAAAA", QString(300, 't'), "1\r\n2", ""}, {"AAAAAAAA", "Line\nbreak", "3", ""}}));
         const Run run = merge(second);
@@ -212,17 +165,17 @@ private slots:
         QFETCH(QStringList, percents);
         TestFolder folder;
         QList<Game> list;
-        QList<Row> rows;
+        QList<SecondDatabase::Row> rows;
         for (int i = 0; i < total; ++i) {
             const QString crc = QString::number(i).repeated(8);
             list << Game("G" + QString::number(i), crc);
-            rows << Row{crc, "C" + QString::number(i), "code", ""};
+            rows << SecondDatabase::Row{crc, "C" + QString::number(i), "code", ""};
             if (i < known) {
                 QVERIFY(dbInsertGame(list.last()));
                 QVERIFY(dbInsertCheat(Cheat(0, crc, "mine", "code", true)));
             }
         }
-        QVERIFY(makeDatabase(folder.path("/second.db"), list, rows));
+        QVERIFY(SecondDatabase::make(folder.path("/second.db"), list, rows));
         QStringList expected;
         for (const QString& percent : percents)
             expected << "[1/2] - " + percent + "% - Adding game: G" +
@@ -248,7 +201,7 @@ private slots:
         QString second = folder.path("/database");
         if (!localItself) {
             second = folder.path("/empty.db");
-            QVERIFY(makeDatabase(second, {}, {}));
+            QVERIFY(SecondDatabase::make(second, {}, {}));
         }
         const Run run = merge(second);
         QCOMPARE(run.result.outcome, DatabaseMergeResult::Merged);
@@ -277,7 +230,7 @@ private slots:
         if (kind == "text") {
             QVERIFY(TestFolder::writeFile(path, "Name: Example\nCRC: ADF1240C\n"));
         } else if (kind == "other tables") {
-            QVERIFY(makeDatabase(path, {}, {}, false));
+            QVERIFY(SecondDatabase::make(path, {}, {}, false));
         } else if (kind == "other columns") {
             QSqlQuery(databaseConnection()).exec("ATTACH '" + path + "' AS x");
             QSqlQuery(databaseConnection()).exec("CREATE TABLE x.Games(crc, name)");
@@ -300,8 +253,8 @@ private slots:
     void noBackupMeansNothingAdded()
     {
         TestFolder folder;
-        QVERIFY(makeDatabase(folder.path("/second.db"), {Game("New", "BBBBBBBB")},
-                             {{"BBBBBBBB", "New", "1", ""}}));
+        QVERIFY(SecondDatabase::make(folder.path("/second.db"), {Game("New", "BBBBBBBB")},
+                                     {{"BBBBBBBB", "New", "1", ""}}));
         // A file where the backup folder should be.
         QVERIFY(QDir(folder.path("/fusion")).removeRecursively());
         QVERIFY(TestFolder::writeFile(folder.path("/fusion"), "not a folder"));
@@ -316,7 +269,7 @@ private slots:
     void missingBackupFolderIsCreated()
     {
         TestFolder folder;
-        QVERIFY(makeDatabase(folder.path("/second.db"), {Game("New", "BBBBBBBB")}, {}));
+        QVERIFY(SecondDatabase::make(folder.path("/second.db"), {Game("New", "BBBBBBBB")}, {}));
         QVERIFY(QDir(folder.path("/fusion")).removeRecursively());
         QCOMPARE(merge(folder.path("/second.db")).result.outcome, DatabaseMergeResult::Merged);
         QCOMPARE(fusion(folder), QStringList{"database_20210315_143005"});
@@ -325,8 +278,8 @@ private slots:
     void twoMergesInOneSecondKeepTheFirstBackup()
     {
         TestFolder folder;
-        QVERIFY(makeDatabase(folder.path("/a.db"), {Game("A", "AAAAAAAA")}, {}));
-        QVERIFY(makeDatabase(folder.path("/b.db"), {Game("B", "BBBBBBBB")}, {}));
+        QVERIFY(SecondDatabase::make(folder.path("/a.db"), {Game("A", "AAAAAAAA")}, {}));
+        QVERIFY(SecondDatabase::make(folder.path("/b.db"), {Game("B", "BBBBBBBB")}, {}));
         QVERIFY(dbInsertGame(Game("Mine", "CCCCCCCC")));
         QCOMPARE(merge(folder.path("/a.db")).result.outcome, DatabaseMergeResult::Merged);
         QCOMPARE(merge(folder.path("/b.db")).result.outcome, DatabaseMergeResult::Merged);
@@ -343,7 +296,8 @@ private slots:
         Window w;
         QVERIFY(dbInsertGame(Game("Local", "AAAAAAAA")));
         const QString second = w.folder.path("/second.db");
-        QVERIFY(makeDatabase(second, {Game("New", "BBBBBBBB")}, {{"BBBBBBBB", "Cheat", "1", "x"}}));
+        QVERIFY(SecondDatabase::make(second, {Game("New", "BBBBBBBB")},
+                                     {{"BBBBBBBB", "Cheat", "1", "x"}}));
         PromptScript script;
         script.answer(QMessageBox::Yes).answer(second);
         w.menu->importDatabase();
@@ -422,7 +376,8 @@ private slots:
         Window w;
         QVERIFY(dbInsertGame(Game("Local", "AAAAAAAA")));
         QString chosen = w.folder.path("/second.db");
-        QVERIFY(makeDatabase(chosen, {Game("New", "BBBBBBBB")}, {{"BBBBBBBB", "C", "1", ""}}));
+        QVERIFY(
+            SecondDatabase::make(chosen, {Game("New", "BBBBBBBB")}, {{"BBBBBBBB", "C", "1", ""}}));
         if (answer == "text file") {
             chosen = w.folder.path("/notes.txt");
             QVERIFY(TestFolder::writeFile(chosen, "Name: Example\nCRC: ADF1240C"));
@@ -431,7 +386,7 @@ private slots:
             QVERIFY(TestFolder::writeFile(w.folder.path("/fusion"), "in the way"));
         } else if (answer == "view") {
             chosen = w.folder.path("/view.db");
-            QVERIFY(makeDatabase(chosen, {}, {}, false));
+            QVERIFY(SecondDatabase::make(chosen, {}, {}, false));
             QSqlDatabase maker = QSqlDatabase::addDatabase("QSQLITE", "view");
             maker.setDatabaseName(chosen);
             QVERIFY(maker.open());
@@ -480,8 +435,9 @@ private slots:
     {
         TestFolder folder;
         QVERIFY(dbInsertGame(Game("Local", "AAAAAAAA")));
-        QVERIFY(makeDatabase(folder.path("/second.db"), {Game("New", "BBBBBBBB")},
-                             {{"BBBBBBBB", "fine", "1", ""}, {"BBBBBBBB", "boom", "2", ""}}));
+        QVERIFY(
+            SecondDatabase::make(folder.path("/second.db"), {Game("New", "BBBBBBBB")},
+                                 {{"BBBBBBBB", "fine", "1", ""}, {"BBBBBBBB", "boom", "2", ""}}));
         QVERIFY(QSqlQuery(databaseConnection())
                     .exec("CREATE TEMP TRIGGER boom BEFORE INSERT ON Cheats WHEN "
                           "NEW.desc='boom' BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));

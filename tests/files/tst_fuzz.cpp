@@ -7,6 +7,7 @@
 #include "files/NkrImport.h"
 #include "files/PnachImport.h"
 #include "support/Fixtures.h"
+#include "support/SecondDatabase.h"
 #include "support/TestFolder.h"
 
 #include <QRandomGenerator>
@@ -143,28 +144,15 @@ private slots:
     {
         TestFolder folder;
         const QString good = folder.path("/good.db");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "maker");
-            db.setDatabaseName(good);
-            QVERIFY(db.open());
-            QSqlQuery query(db);
-            QVERIFY(query.exec("CREATE TABLE `Games`(`name` varchar(128) NOT NULL,`crc` char(8) "
-                               "PRIMARY KEY)"));
-            QVERIFY(query.exec("CREATE TABLE `Cheats`(`id` integer PRIMARY KEY AUTOINCREMENT,"
-                               "`crc` char(8) NOT NULL,`desc` varchar(256) NOT NULL,`lines` "
-                               "text NOT NULL,`state` varchar(1))"));
-            for (int i = 0; i < 40; ++i) {
-                const QString crc = QString("%1").arg(0xA0000000u + i, 8, 16).toUpper();
-                query.exec(QString("INSERT INTO Games VALUES('Game %1','%2')").arg(i).arg(crc));
-                query.exec(QString("INSERT INTO Cheats VALUES(null,'%1','Cheat %2','2%3 "
-                                   "00000001','x')")
-                               .arg(crc)
-                               .arg(i)
-                               .arg(i, 7, 10, QChar('0')));
-            }
-            db.close();
+        QList<Game> games;
+        QList<SecondDatabase::Row> cheats;
+        for (int i = 0; i < 40; ++i) {
+            const QString crc = QString("%1").arg(0xA0000000u + i, 8, 16).toUpper();
+            games << Game(QString("Game %1").arg(i), crc);
+            cheats << SecondDatabase::Row{crc, QString("Cheat %1").arg(i),
+                                          QString("2%1 00000001").arg(i, 7, 10, QChar('0')), "x"};
         }
-        QSqlDatabase::removeDatabase("maker");
+        QVERIFY(SecondDatabase::make(good, games, cheats));
         const QByteArray seed = TestFolder::readFile(good);
         const QString path = folder.path("/second.db");
         const QDateTime when(QDate(2021, 3, 15), QTime(14, 30, 5));

@@ -3,16 +3,14 @@
 #include "library/GameView.h"
 #include "library/MainWindow.h"
 #include "support/Fixtures.h"
+#include "support/LibraryWindow.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
 
 #include <QAction>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
-#include <memory>
 
 namespace {
 QByteArray fixture()
@@ -24,53 +22,6 @@ int count(const QString& table)
 {
     return TestFolder::count("SELECT COUNT(*) FROM " + table);
 }
-
-// The main window over a fresh application folder, with the game list's status texts.
-struct Library
-{
-    Library()
-    {
-        folder.setCheatsFolder(folder.path("/cheats"));
-        PromptScript quiet;
-        window = std::make_unique<MainWindow>();
-        view = window->findChild<GameView*>("gameView");
-        status = std::make_unique<QSignalSpy>(view, &GameView::writeToStatusbar);
-    }
-
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const QList<QVariant>& args : *status)
-            list << args.at(0).toString();
-        return list;
-    }
-
-    QStringList names() const
-    {
-        QStringList list;
-        for (int row = 0; row < view->model()->rowCount(); ++row)
-            list << view->model()->index(row, 0).data().toString();
-        return list;
-    }
-
-    void drop(const QList<QUrl>& urls) const
-    {
-        QMimeData data;
-        data.setUrls(urls);
-        // As the file manager does it: the drag enters, moves, and is dropped.
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &enter);
-        QDragMoveEvent move(QPoint(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &move);
-        QDropEvent event(QPointF(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &event);
-    }
-
-    TestFolder folder;
-    std::unique_ptr<MainWindow> window;
-    GameView* view = nullptr;
-    std::unique_ptr<QSignalSpy> status;
-};
 } // namespace
 
 class TestNkrGameView : public QObject
@@ -80,7 +31,7 @@ class TestNkrGameView : public QObject
 private slots:
     void importThroughTheDialog()
     {
-        Library library;
+        LibraryWindow library;
         const QString good = library.folder.path("/example.nkr");
         const QString other = library.folder.path("/other.nkr");
         const QString empty = library.folder.path("/empty.nkr");
@@ -125,7 +76,7 @@ private slots:
     // summary says so.
     void overlongTextsAreCutAndTold()
     {
-        Library library;
+        LibraryWindow library;
         const QString path = library.folder.path("/long.nkr");
         QVERIFY(TestFolder::writeFile(path, "Name: " + QByteArray(200, 'N') +
                                                 "\nCRC: ADF1240C\n\n" + QByteArray(300, 'T') +
@@ -141,7 +92,7 @@ private slots:
 
     void everyImportEntryOpensTheDialog()
     {
-        Library library;
+        LibraryWindow library;
         for (const char* name : {"menuImportGameAction", "toolImportGameAction", "importAction"}) {
             PromptScript script;
             library.window->findChild<QAction*>(name)->trigger();
@@ -160,12 +111,12 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, imported);
-        Library library;
+        LibraryWindow library;
         const QString path = library.folder.path("/" + name);
         QVERIFY(TestFolder::writeFile(path, fixture()));
         PromptScript script;
-        library.drop(
-            {QUrl::fromLocalFile(path), QUrl::fromLocalFile(library.folder.path("/x.doc"))});
+        QVERIFY(library.drop(
+            {QUrl::fromLocalFile(path), QUrl::fromLocalFile(library.folder.path("/x.doc"))}));
 
         // The import runs once the drop has returned.
         const QStringList expected =
@@ -180,14 +131,14 @@ private slots:
 
     void droppedFilesThatCannotBeReadAreNamedOnce()
     {
-        Library library;
+        LibraryWindow library;
         const QString empty = library.folder.path("/empty.nkr");
         const QString oneLine = library.folder.path("/one line.nkr");
         QVERIFY(TestFolder::writeFile(empty, ""));
         QVERIFY(TestFolder::writeFile(oneLine, "Name: Lonely\n"));
         PromptScript script;
-        library.drop({QUrl::fromLocalFile(empty), QUrl("https://example.org/game.nkr"),
-                      QUrl::fromLocalFile(oneLine)});
+        QVERIFY(library.drop({QUrl::fromLocalFile(empty), QUrl("https://example.org/game.nkr"),
+                              QUrl::fromLocalFile(oneLine)}));
         QTRY_COMPARE(script.count(Prompt::Warning), 1);
         QCOMPARE(count("Games"), 0);
         QCOMPARE(library.texts().last(), QString("_null"));
@@ -204,7 +155,7 @@ private slots:
 
     void exportSelectedGames()
     {
-        Library library;
+        LibraryWindow library;
         QVERIFY(dbInsertGame(Game("Example", "ADF1240C")));
         QVERIFY(dbInsertGame(Game("Zeta's", "11111111")));
         QVERIFY(dbInsertCheat(

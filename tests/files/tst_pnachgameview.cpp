@@ -3,18 +3,16 @@
 #include "library/GameView.h"
 #include "library/MainWindow.h"
 #include "support/Fixtures.h"
+#include "support/LibraryWindow.h"
 #include "support/ProgressWatch.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
 
 #include <QAction>
 #include <QDir>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QtTest>
-#include <memory>
 
 namespace {
 // A file of the cheat collections: two sections, one line PCSX2 rejects.
@@ -37,55 +35,19 @@ QStringList cheats()
     return TestFolder::rows("SELECT crc, desc, lines, state FROM Cheats ORDER BY id");
 }
 
-// The main window over a fresh application folder, with the game list's status texts.
-struct Library
+// Writes the three files every import test reads under the test folder's sub: two games,
+// one file without a CRC.
+QStringList sampleFiles(const LibraryWindow& library, const QString& sub)
 {
-    Library()
-    {
-        QDir().mkpath(folder.path("/cheats"));
-        folder.setCheatsFolder(folder.path("/cheats"));
-        PromptScript quiet;
-        window = std::make_unique<MainWindow>();
-        view = window->findChild<GameView*>("gameView");
-        status = std::make_unique<QSignalSpy>(view, &GameView::writeToStatusbar);
-    }
-
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const QList<QVariant>& args : *status)
-            list << args.at(0).toString();
-        return list;
-    }
-
-    void drop(const QList<QUrl>& urls) const
-    {
-        QMimeData data;
-        data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &enter);
-        QDropEvent event(QPointF(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &event);
-    }
-
-    // Writes the three files every import test reads: two games, one file without a CRC.
-    QStringList sampleFiles(const QString& sub) const
-    {
-        const QString dir = folder.path(sub);
-        QDir().mkpath(dir + "/deeper");
-        const QStringList paths{dir + "/SLUS-20964_ADF1240C.pnach", dir + "/deeper/11111111.pnach",
-                                dir + "/notes.pnach"};
-        TestFolder::writeFile(paths[0], collected);
-        TestFolder::writeFile(paths[1], single);
-        TestFolder::writeFile(paths[2], single);
-        return paths;
-    }
-
-    TestFolder folder;
-    std::unique_ptr<MainWindow> window;
-    GameView* view = nullptr;
-    std::unique_ptr<QSignalSpy> status;
-};
+    const QString dir = library.folder.path(sub);
+    QDir().mkpath(dir + "/deeper");
+    const QStringList paths{dir + "/SLUS-20964_ADF1240C.pnach", dir + "/deeper/11111111.pnach",
+                            dir + "/notes.pnach"};
+    TestFolder::writeFile(paths[0], collected);
+    TestFolder::writeFile(paths[1], single);
+    TestFolder::writeFile(paths[2], single);
+    return paths;
+}
 } // namespace
 
 class TestPnachGameView : public QObject
@@ -106,8 +68,8 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(bool, folder);
-        Library library;
-        const QStringList files = library.sampleFiles("/collection");
+        LibraryWindow library;
+        const QStringList files = sampleFiles(library, "/collection");
         PromptScript script;
         if (folder)
             script.answer(library.folder.path("/collection"));
@@ -164,7 +126,7 @@ private slots:
 
     void dropPnachBesideNkr()
     {
-        Library library;
+        LibraryWindow library;
         const QString nkr = library.folder.path("/example.nkr");
         QVERIFY(TestFolder::writeFile(nkr, Fixtures::read("files/fixtures/ADF1240C.nkr")));
         const QString dropped = library.folder.path("/dropped");
@@ -172,8 +134,8 @@ private slots:
         QVERIFY(TestFolder::writeFile(dropped + "/11111111.pnach", single));
         const QString missing = library.folder.path("/missing.pnach");
         PromptScript script;
-        library.drop({QUrl::fromLocalFile(nkr), QUrl::fromLocalFile(dropped),
-                      QUrl::fromLocalFile(missing), QUrl("https://example.org/x.pnach")});
+        QVERIFY(library.drop({QUrl::fromLocalFile(nkr), QUrl::fromLocalFile(dropped),
+                              QUrl::fromLocalFile(missing), QUrl("https://example.org/x.pnach")}));
 
         QTRY_COMPARE(script.titles(), (QStringList{"Files skipped", "Import finished"}));
         QCOMPARE(games(), (QStringList{"Okami|11111111", "Example|ADF1240C"}));
@@ -193,7 +155,7 @@ private slots:
     // A long import shows its progress, and Cancel takes back all it added.
     void longImportCanBeCancelled()
     {
-        Library library;
+        LibraryWindow library;
         QVERIFY(dbInsertGame(Game("Mine", "FFFFFFFF")));
         QVERIFY(dbInsertCheat(Cheat(0, "FFFFFFFF", "Kept", "20000000 00000001", true)));
         const QString many = library.folder.path("/many");

@@ -1,6 +1,7 @@
 #include "db/Database.h"
 #include "files/PnachImport.h"
 #include "files/PnachWriter.h"
+#include "support/Fixtures.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -12,11 +13,6 @@
 #include <QtTest>
 
 namespace {
-QString fixturePath(const QString& name)
-{
-    return qEnvironmentVariable("NKR_TEST_FIXTURES") + "/files/fixtures/" + name;
-}
-
 QStringList games()
 {
     return TestFolder::rows("SELECT name, crc FROM Games ORDER BY crc");
@@ -203,7 +199,7 @@ private slots:
         folder.setCheatsFolder(folder.path("/cheats"));
         QVERIFY(QDir().mkpath(folder.path("/cheats")));
         QVERIFY(QDir().mkpath(folder.path("/in")));
-        QByteArray bytes = TestFolder::readFile(fixturePath("pnach/" + fixture));
+        QByteArray bytes = Fixtures::read("files/fixtures/pnach/" + fixture);
         QVERIFY(!bytes.isEmpty());
         if (crlf)
             bytes.replace("\n", "\r\n");
@@ -288,7 +284,7 @@ private slots:
             Cheat(0, "ADF1240C", "Load", " patch=0,EE,00185c7c,word,08030000 ", true)));
         const Result written = writePnachFile(Game("Stored name", "ADF1240C"));
         QVERIFY(written.ok);
-        const QString collection = fixturePath("pnach/SLUS-20946_ADF1240C.pnach");
+        const QString collection = Fixtures::path("files/fixtures/pnach/SLUS-20946_ADF1240C.pnach");
 
         QList<PnachImportResult> results = importAll({written.path, collection, collection});
         QCOMPARE(results.size(), 2); // the same file named twice is read once
@@ -348,7 +344,7 @@ private slots:
         TestFolder folder;
         QVERIFY(dbInsertGame(Game("Mine", "ADF1240C")));
         const QList<PnachImportResult> results =
-            importAll({fixturePath("pnach/SLUS-20946_ADF1240C.pnach")});
+            importAll({Fixtures::path("files/fixtures/pnach/SLUS-20946_ADF1240C.pnach")});
         QVERIFY(!(results[0].games == 1));
         QCOMPARE(games(), QStringList{"Mine|ADF1240C"});
         QCOMPARE(results[0].cheats, 7);

@@ -1,15 +1,10 @@
 #include "files/PnachReader.h"
+#include "support/Fixtures.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
 
 namespace {
-QByteArray fixture(const QString& name)
-{
-    return TestFolder::readFile(qEnvironmentVariable("NKR_TEST_FIXTURES") + "/files/fixtures/" +
-                                name);
-}
-
 // "title|code" per cheat, the code's line ends shown as " / ".
 QStringList cheatsOf(const PnachContent& content)
 {
@@ -42,7 +37,7 @@ private slots:
         QTest::addColumn<QStringList>("problems");
 
         QTest::newRow("NKR's own file")
-            << fixture("ADF1240C.pnach") << "Example"
+            << Fixtures::read("files/fixtures/ADF1240C.pnach") << "Example"
             << QStringList{"Unlimited money|20B31721 24020002 / 21F3129A 0000FFFF"}
             << QStringList();
         QTest::newRow("sections, one cheat per name, in file order")

@@ -17,12 +17,6 @@ QByteArray fixture(const QString& name)
 {
     return Fixtures::read("files/fixtures/" + name);
 }
-
-// The fixtures are written for the default deployment values of the build.
-bool defaultDeployment()
-{
-    return Fixtures::defaultDeployment();
-}
 } // namespace
 
 class TestPnachWriter : public QObject
@@ -30,9 +24,11 @@ class TestPnachWriter : public QObject
     Q_OBJECT
 
 private slots:
+    // The banner and the fixtures are written for the default deployment values of the
+    // build; on other builds the whole suite skips.
     void init()
     {
-        if (!defaultDeployment())
+        if (!Fixtures::defaultDeployment())
             QSKIP("built with other deployment values than the fixtures");
     }
 

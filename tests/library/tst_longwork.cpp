@@ -6,6 +6,7 @@
 #include "library/MenuBar.h"
 #include "support/ProgressWatch.h"
 #include "support/PromptScript.h"
+#include "support/SecondDatabase.h"
 #include "support/TestFolder.h"
 
 #include <QAction>
@@ -186,28 +187,12 @@ private slots:
         Library library;
         addGames({"FFFFFFFF"});
         const QString second = library.folder.path("/second.db");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "maker");
-            db.setDatabaseName(second);
-            QVERIFY(db.open());
-            QSqlQuery query(db);
-            QVERIFY(query.exec("CREATE TABLE Games(name varchar(128) NOT NULL, crc char(8) "
-                               "PRIMARY KEY)"));
-            QVERIFY(query.exec("CREATE TABLE Cheats(id integer PRIMARY KEY AUTOINCREMENT, crc "
-                               "char(8) NOT NULL, desc varchar(256) NOT NULL, lines text NOT "
-                               "NULL, state varchar(1))"));
-            db.transaction();
-            for (int i = 0; i < 40000; ++i) {
-                query.prepare("INSERT INTO Cheats VALUES(null, ?, ?, ?, 'x')");
-                query.addBindValue(QString("%1").arg(i % 500, 8, 16, QChar('0')));
-                query.addBindValue("Cheat " + QString::number(i));
-                query.addBindValue(QString("%1 00000001").arg(0x20000000 + i, 8, 16));
-                QVERIFY(query.exec());
-            }
-            QVERIFY(db.commit());
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("maker");
+        QList<SecondDatabase::Row> rows;
+        for (int i = 0; i < 40000; ++i)
+            rows << SecondDatabase::Row{QString("%1").arg(i % 500, 8, 16, QChar('0')),
+                                        "Cheat " + QString::number(i),
+                                        QString("%1 00000001").arg(0x20000000 + i, 8, 16), "x"};
+        QVERIFY(SecondDatabase::make(second, {}, rows));
 
         PromptScript script;
         script.answer(QMessageBox::Yes).answer(second);

@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 
+#include "app/Constants.h"
 #include "files/NkrImport.h"
 #include "support/TestFolder.h"
 
@@ -25,7 +26,9 @@ QByteArray Fixtures::pnachBanner()
 
 bool Fixtures::defaultDeployment()
 {
-    return read("files/fixtures/ADF1240C.pnach").contains(pnachBanner());
+    // The same values tests/e2e/CMakeLists.txt checks; the banner names both.
+    return WEBSITE_URL == QLatin1String("http://nkr.example.org") &&
+           SOCIAL_HANDLE == QLatin1String("@nkr_cheats");
 }
 
 NkrReadResult Fixtures::importNkr(const QString& path)

@@ -16,8 +16,8 @@ public:
     // The six lines that follow "gametitle=" in every .pnach file, for the default
     // deployment values of the build.
     static QByteArray pnachBanner();
-    // False when the build has other deployment values than the fixtures were written
-    // for; tests of byte-exact output skip then.
+    // False when the build has other deployment values (website, social handle) than
+    // the fixtures were written for; tests of byte-exact output skip then.
     static bool defaultDeployment();
 
     // Imports one .nkr file in its own import and returns what it did.

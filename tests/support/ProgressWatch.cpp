@@ -24,7 +24,6 @@ void ProgressWatch::poll()
     auto* dialog = m_window ? m_window->findChild<QProgressDialog*>("progressDialog") : nullptr;
     if (!dialog)
         return;
-    ++polls;
     if (!found) {
         found = true;
         modality = dialog->windowModality();

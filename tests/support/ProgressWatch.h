@@ -29,7 +29,6 @@ public:
     bool cancelButton = false;
     Qt::WindowModality modality = Qt::NonModal;
     QString title;
-    int polls = 0; // times the event loop ran during the operation
 
 private:
     void poll();
