@@ -8,9 +8,9 @@
 #include "cheats/CheatListModel.h"
 #include "cheats/CheatStateDelegate.h"
 #include "cheats/Cheat_UI.h"
+#include "cheats/PnachSave.h"
 #include "db/Database.h"
 #include "library/EmptyListHint.h"
-#include "library/PnachSave.h"
 #include "library/RowSelection.h"
 
 #include <QAction>

@@ -5,4 +5,5 @@ list(APPEND NKR_UI_SOURCES
     cheats/CheatToolbar.cpp cheats/CheatToolbar.h
     cheats/CheatView.cpp cheats/CheatView.h
     cheats/CheatWindow.cpp cheats/CheatWindow.h
+    cheats/PnachSave.cpp cheats/PnachSave.h
 )

@@ -6,7 +6,6 @@ list(APPEND NKR_UI_SOURCES
     library/ImportRun.cpp library/ImportRun.h
     library/MainWindow.cpp library/MainWindow.h
     library/MenuBar.cpp library/MenuBar.h
-    library/PnachSave.cpp library/PnachSave.h
     library/RowSelection.cpp library/RowSelection.h
     library/SharedShortcut.cpp library/SharedShortcut.h
     library/StatusBar.cpp library/StatusBar.h

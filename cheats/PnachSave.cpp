@@ -1,4 +1,4 @@
-#include "library/PnachSave.h"
+#include "cheats/PnachSave.h"
 
 #include "app/AppPaths.h"
 #include "app/MessageText.h"
