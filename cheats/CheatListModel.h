@@ -27,7 +27,8 @@ public:
     Result reload(int sort);
     // Lists the cheats whose title holds text; the empty text lists them all.
     void setSearchText(const QString& text);
-    QString searchText() const { return m_searchText; }
+    // Whether the search narrows the list (a text that folds to nothing lists every cheat).
+    bool isFiltered() const { return m_filtered; }
 
     // The cheat on a listed row, enabled when its stored state is not empty.
     Cheat cheat(int row) const;

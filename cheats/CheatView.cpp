@@ -4,7 +4,6 @@
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "app/Result.h"
-#include "app/SearchKey.h"
 #include "cheats/CheatListModel.h"
 #include "cheats/CheatStateDelegate.h"
 #include "cheats/Cheat_UI.h"
@@ -285,14 +284,9 @@ bool CheatView::event(QEvent* event)
 
 QString CheatView::hintText() const
 {
-    if (model()->rowCount() > 0)
-        return QString();
-    // A search text that folds to nothing (an accent alone) lists every cheat: the game
-    // has none then.
-    if (!SearchKey::fold(m_model->searchText()).isEmpty())
-        return "Nothing matches the search: clear the search field to see all.";
-    return "No cheats yet: add one (Ctrl+N) or import the game's .pnach file (Games menu of the "
-           "main window).";
+    return EmptyListHint::text(model()->rowCount(), m_model->isFiltered(),
+                               "No cheats yet: add one (Ctrl+N) or import the game's .pnach "
+                               "file (Games menu of the main window).");
 }
 
 void CheatView::paintEvent(QPaintEvent* event)

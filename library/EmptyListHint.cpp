@@ -3,6 +3,15 @@
 #include <QAbstractItemView>
 #include <QPainter>
 
+QString EmptyListHint::text(int rows, bool filtered, const QString& empty)
+{
+    if (rows > 0)
+        return QString();
+    if (filtered)
+        return QStringLiteral("Nothing matches the search: clear the search field to see all.");
+    return empty;
+}
+
 void EmptyListHint::paint(QAbstractItemView* view, const QString& text)
 {
     if (text.isEmpty())

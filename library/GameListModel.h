@@ -26,6 +26,9 @@ public:
     // Lists the games whose name or CRC holds text; the empty text lists every game.
     void setSearchText(const QString& text);
     QString searchText() const { return m_searchText; }
+    // Whether the search narrows the list (a text that folds to nothing, such as an accent
+    // alone, lists every game).
+    bool isFiltered() const { return m_filtered; }
 
     // The game on a listed row (row in 0 .. rowCount() - 1).
     Game game(int row) const;

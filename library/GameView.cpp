@@ -6,7 +6,6 @@
 #include "app/MessageText.h"
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
-#include "app/SearchKey.h"
 #include "app/Settings.h"
 #include "app/SummaryText.h"
 #include "cheats/CheatWindow.h"
@@ -415,13 +414,9 @@ void GameView::uploadProgress(qint64 actual, qint64 total)
 
 QString GameView::hintText() const
 {
-    if (model()->rowCount() > 0)
-        return QString();
-    // A search text that folds to nothing (an accent alone) lists every game: the
-    // library itself is empty then.
-    if (!SearchKey::fold(m_model->searchText()).isEmpty())
-        return "Nothing matches the search: clear the search field to see all.";
-    return "No games yet: add one (Ctrl+N) or import .nkr / .pnach files (Games menu).";
+    return EmptyListHint::text(
+        model()->rowCount(), m_model->isFiltered(),
+        "No games yet: add one (Ctrl+N) or import .nkr / .pnach files (Games menu).");
 }
 
 void GameView::paintEvent(QPaintEvent* event)
