@@ -111,10 +111,9 @@ void CheatView::sizeColumns()
 
 void CheatView::addCheat()
 {
-    if (ModalRun::exec(new Cheat_UI(this, m_game)) == QDialog::Accepted)
+    if (ModalRun::exec(new Cheat_UI(this, m_game), this) == QDialog::Accepted)
         m_unsaved = true;
     refresh(m_sortMode);
-    takeFocusBack();
 }
 
 void CheatView::editCheat()
@@ -123,18 +122,9 @@ void CheatView::editCheat()
     if (!current.isValid())
         return;
     const Cheat cheat = m_model->cheat(current.row());
-    if (ModalRun::exec(new Cheat_UI(this, m_game, cheat)) == QDialog::Accepted)
+    if (ModalRun::exec(new Cheat_UI(this, m_game, cheat), this) == QDialog::Accepted)
         m_unsaved = true;
     refresh(m_sortMode);
-    takeFocusBack();
-}
-
-void CheatView::takeFocusBack()
-{
-    // The boxes and the dialog have gone; without this the window manager may leave no
-    // window active, and the keyboard would reach nothing.
-    window()->activateWindow();
-    setFocus(Qt::OtherFocusReason);
 }
 
 // Read before anything is changed: a reload renumbers the rows.

@@ -75,7 +75,6 @@ private:
     // Puts the cursor back on row (or the last row) after a reload, and selects rows.
     void restorePlace(int row, int column, const QList<int>& rows);
     // After a dialog over the list: its window active again, the keyboard on the list.
-    void takeFocusBack();
 
     CheatListModel* m_model;
     QMenu* m_menu;

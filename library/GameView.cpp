@@ -202,16 +202,7 @@ void GameView::manageCheats()
     CheatWindow* window = new CheatWindow(this, game);
     // What Save & Quit wrote stays in the status bar after the window has gone.
     connect(window, &CheatWindow::writeToStatusbar, this, &GameView::writeToStatusbar);
-    ModalRun::exec(window);
-    takeFocusBack();
-}
-
-void GameView::takeFocusBack()
-{
-    // The dialog and its boxes have gone; without this the window manager may leave no
-    // window active, and the keyboard would reach nothing.
-    window()->activateWindow();
-    setFocus(Qt::OtherFocusReason);
+    ModalRun::exec(window, this);
 }
 
 void GameView::addGame()
@@ -230,8 +221,7 @@ void GameView::editGame()
 void GameView::runGameDialog(Game_UI* created)
 {
     connect(created, &Game_UI::done, this, &GameView::refresh);
-    ModalRun::exec(created);
-    takeFocusBack();
+    ModalRun::exec(created, this);
 }
 
 void GameView::deleteGame()

@@ -85,7 +85,6 @@ private:
     // Where the .pnach dialogs open: the cheats folder when it is set.
     QString pnachStartFolder() const;
     // After a dialog over the list: the main window active again, the keyboard on the list.
-    void takeFocusBack();
 
     GameListModel* m_model;
     QMenu* m_contextMenu;
