@@ -67,14 +67,15 @@ Result CheatListModel::reload(int sort)
     beginResetModel();
     m_cheats.clear();
     m_cheats.reserve(read.size());
-    m_index.clear();
-    m_index.reserve(read.size());
+    SearchIndex& index = m_search.index();
+    index.clear();
+    index.reserve(read.size());
     for (int position : order) {
-        m_index.startEntry();
-        m_index.addText(read.at(position).desc);
+        index.startEntry();
+        index.addText(read.at(position).desc);
         m_cheats.append(read.at(position));
     }
-    filter();
+    m_search.search(m_search.text());
     endResetModel();
     return Result::success();
 }
@@ -82,15 +83,8 @@ Result CheatListModel::reload(int sort)
 void CheatListModel::setSearchText(const QString& text)
 {
     beginResetModel();
-    m_searchText = text;
-    filter();
+    m_search.search(text);
     endResetModel();
-}
-
-void CheatListModel::filter()
-{
-    m_filtered = !SearchKey::fold(m_searchText).isEmpty();
-    m_shown = m_filtered ? m_index.find(m_searchText) : QVector<int>();
 }
 
 Cheat CheatListModel::cheat(int row) const
@@ -105,7 +99,7 @@ int CheatListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_filtered ? m_shown.size() : m_cheats.size();
+    return m_search.rowCount(m_cheats.size());
 }
 
 int CheatListModel::columnCount(const QModelIndex& parent) const

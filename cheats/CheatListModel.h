@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/ListSearch.h"
 #include "app/Result.h"
-#include "app/SearchIndex.h"
 #include "db/Cheat.h"
 
 #include <QAbstractTableModel>
@@ -28,7 +28,7 @@ public:
     // Lists the cheats whose title holds text; the empty text lists them all.
     void setSearchText(const QString& text);
     // Whether the search narrows the list (a text that folds to nothing lists every cheat).
-    bool isFiltered() const { return m_filtered; }
+    bool isFiltered() const { return m_search.isFiltered(); }
 
     // The cheat on a listed row, enabled when its stored state is not empty.
     Cheat cheat(int row) const;
@@ -49,13 +49,9 @@ private:
         QString state; // as stored: "x" for enabled, empty for disabled
     };
 
-    void filter();
-    int entryAt(int row) const { return m_filtered ? m_shown.at(row) : row; }
+    int entryAt(int row) const { return m_search.entryAt(row); }
 
     QString m_crc;
     QVector<Entry> m_cheats; // in list order
-    SearchIndex m_index;     // the titles, in the same order
-    QVector<int> m_shown;    // positions in m_cheats of the listed cheats, ascending
-    bool m_filtered = false;
-    QString m_searchText;
+    ListSearch m_search;     // over the titles, in the same order
 };

@@ -54,16 +54,17 @@ Result GameListModel::reload()
     beginResetModel();
     m_games.clear();
     m_games.reserve(read.size());
-    m_index.clear();
-    m_index.reserve(read.size());
+    SearchIndex& index = m_search.index();
+    index.clear();
+    index.reserve(read.size());
     for (int position : order) {
         const Entry& entry = read.at(position);
-        m_index.startEntry();
-        m_index.addText(entry.name);
-        m_index.addText(entry.crc);
+        index.startEntry();
+        index.addText(entry.name);
+        index.addText(entry.crc);
         m_games.append(entry);
     }
-    filter();
+    m_search.search(m_search.text());
     endResetModel();
     return Result::success();
 }
@@ -71,15 +72,8 @@ Result GameListModel::reload()
 void GameListModel::setSearchText(const QString& text)
 {
     beginResetModel();
-    m_searchText = text;
-    filter();
+    m_search.search(text);
     endResetModel();
-}
-
-void GameListModel::filter()
-{
-    m_filtered = !SearchKey::fold(m_searchText).isEmpty();
-    m_shown = m_filtered ? m_index.find(m_searchText) : QVector<int>();
 }
 
 Game GameListModel::game(int row) const
@@ -102,13 +96,9 @@ QVector<int> GameListModel::rowsOf(const QStringList& crcs) const
         const QString& crc = m_games.at(position).crc;
         if (few ? !crcs.contains(crc) : !wanted.contains(crc))
             continue;
-        if (!m_filtered) {
-            rows.append(position);
-            continue;
-        }
-        const auto found = std::lower_bound(m_shown.cbegin(), m_shown.cend(), position);
-        if (found != m_shown.cend() && *found == position)
-            rows.append(int(found - m_shown.cbegin()));
+        const int row = m_search.rowOf(position);
+        if (row >= 0)
+            rows.append(row);
     }
     return rows;
 }
@@ -117,7 +107,7 @@ int GameListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_filtered ? m_shown.size() : m_games.size();
+    return m_search.rowCount(m_games.size());
 }
 
 int GameListModel::columnCount(const QModelIndex& parent) const

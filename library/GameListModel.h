@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/ListSearch.h"
 #include "app/Result.h"
-#include "app/SearchIndex.h"
 #include "db/Game.h"
 
 #include <QAbstractTableModel>
@@ -25,10 +25,10 @@ public:
     Result reload();
     // Lists the games whose name or CRC holds text; the empty text lists every game.
     void setSearchText(const QString& text);
-    QString searchText() const { return m_searchText; }
+    QString searchText() const { return m_search.text(); }
     // Whether the search narrows the list (a text that folds to nothing, such as an accent
     // alone, lists every game).
-    bool isFiltered() const { return m_filtered; }
+    bool isFiltered() const { return m_search.isFiltered(); }
 
     // The game on a listed row (row in 0 .. rowCount() - 1).
     Game game(int row) const;
@@ -51,13 +51,8 @@ private:
         QString crc;
     };
 
-    // Fills m_shown from m_games for the current search text (no model signals).
-    void filter();
-    int gameAt(int row) const { return m_filtered ? m_shown.at(row) : row; }
+    int gameAt(int row) const { return m_search.entryAt(row); }
 
-    QVector<Entry> m_games;  // in list order
-    SearchIndex m_index;     // name and CRC of each game, in the same order
-    QVector<int> m_shown;    // positions in m_games of the listed games, ascending
-    bool m_filtered = false; // false: every game is listed and m_shown is unused
-    QString m_searchText;
+    QVector<Entry> m_games; // in list order
+    ListSearch m_search;    // over name and CRC of each game, in the same order
 };
