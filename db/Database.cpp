@@ -29,6 +29,11 @@ const char* const createCheatsLinesIndex =
 // The game list always reads the games sorted by name. This index holds both columns in
 // that order, so the list (filtered or not) is read straight from it without sorting,
 // which keeps start-up and every search keystroke cheap on a large library.
+// What NKR last wrote into each cheat file, so that a file changed since by hand is
+// never replaced unasked. Older copies of the program do not know the table and leave
+// it alone.
+const char* const createWrittenFiles = "CREATE TABLE IF NOT EXISTS `WrittenFiles`(`path` text "
+                                       "PRIMARY KEY,`hash` text NOT NULL)";
 const char* const createGamesIndex =
     "CREATE INDEX IF NOT EXISTS `Games_name` ON `Games`(`name`,`crc`)";
 
@@ -251,6 +256,8 @@ Result createDatabase()
     query.exec(createCheatsIndex);
     query.exec(createCheatsLinesIndex);
     query.exec(createGamesIndex);
+    // Without it (a read-only library) NKR's files are known by their banner alone.
+    query.exec(createWrittenFiles);
     return Result::success(path);
 }
 

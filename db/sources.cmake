@@ -5,4 +5,5 @@ list(APPEND NKR_DATA_SOURCES
     db/Game.h
     db/Statements.h
     db/RecordWriter.cpp db/RecordWriter.h
+    db/WrittenFiles.cpp db/WrittenFiles.h
 )

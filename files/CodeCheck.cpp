@@ -42,6 +42,7 @@ std::optional<quint32> rawCode(const QString& line)
             return statement.address();
         break;
     }
+    case CodeLines::Kind::Setting:
     case CodeLines::Kind::Other:
         break;
     }
@@ -75,6 +76,30 @@ int dataLines(quint32 code, const std::optional<quint32>& next)
     }
 }
 
+// The aspect ratios and de-interlacing modes the emulator knows by these values; any
+// other value is logged and ignored by it.
+QString settingProblem(const QString& line)
+{
+    const QString key = CodeLines::key(line);
+    if (!CodeLines::isSettingKey(key))
+        return QStringLiteral("key must be lower case");
+    const QString text = CodeLines::trimmed(line);
+    const QString value = CodeLines::trimmed(text.mid(text.indexOf(QLatin1Char('=')) + 1));
+    if (key == QLatin1String("gsaspectratio")) {
+        static const QStringList ratios{QStringLiteral("Stretch"), QStringLiteral("Auto 4:3/3:2"),
+                                        QStringLiteral("4:3"), QStringLiteral("16:9"),
+                                        QStringLiteral("10:7")};
+        return ratios.contains(value) ? QString() : QStringLiteral("unknown aspect ratio");
+    }
+    if (key == QLatin1String("gsinterlacemode")) {
+        bool number = false;
+        const int mode = value.toInt(&number);
+        return number && mode >= 0 && mode <= 9 ? QString()
+                                                : QStringLiteral("unknown interlace mode");
+    }
+    return value.isEmpty() ? QStringLiteral("empty value") : QString();
+}
+
 QString statementProblem(const QString& line)
 {
     const QString text = CodeLines::trimmed(line);
@@ -102,6 +127,9 @@ QList<CodeProblem> CodeCheck::check(const QString& code)
             break;
         case CodeLines::Kind::Patch:
             reason = statementProblem(lines[i]);
+            break;
+        case CodeLines::Kind::Setting:
+            reason = settingProblem(lines[i]);
             break;
         case CodeLines::Kind::Other:
             reason = shapeProblem(lines[i]);

@@ -12,8 +12,10 @@ struct CodeProblem
 };
 
 // Checks a cheat's code text against what PCSX2 accepts. Each line must be a raw code
-// (8 hex digits, one space or tab, 8 hex digits; white space around it is fine) or a
-// valid "patch=" statement (see PatchStatement). Raw codes and "extended" statements
+// (8 hex digits, one space or tab, 8 hex digits; white space around it is fine), a
+// valid "patch=" statement (see PatchStatement), or a setting the emulator applies with
+// the cheat: "gsaspectratio=" with one of its ratio names, "gsinterlacemode=" with a
+// mode number from 0 to 9, or a "dpatch=" with a value. Raw codes and "extended" statements
 // form a program, so a code that needs data lines after it and does not get them
 // before the cheat ends, or a condition with no line left to govern, is a problem too.
 //
@@ -21,7 +23,8 @@ struct CodeProblem
 // "patch must be lower case", "N fields instead of 5", "unknown place", "unknown cpu",
 // "address not hexadecimal", "address too long", "unknown type",
 // "value not hexadecimal", "value too long", "odd number of digits",
-// "multi-line code cut short".
+// "multi-line code cut short", "key must be lower case", "unknown aspect ratio",
+// "unknown interlace mode", "empty value".
 class CodeCheck
 {
 public:

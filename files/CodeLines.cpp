@@ -22,13 +22,14 @@ QStringList CodeLines::split(const QString& text)
     QStringList lines;
     if (text.isEmpty())
         return lines;
-    lines = text.split(QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n')))
+    // A lone CR ends a line too: written inside one line of a file, it would split
+    // that line when the file is read again somewhere else.
+    QString unified = text;
+    unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lines = unified.split(QLatin1Char('\n'));
+    if (unified.endsWith(QLatin1Char('\n')))
         lines.removeLast();
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
     return lines;
 }
 
@@ -55,15 +56,30 @@ QString CodeLines::trimmed(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+QString CodeLines::key(const QString& line)
+{
+    const int equals = line.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : trimmed(line.left(equals));
+}
+
+bool CodeLines::isSettingKey(const QString& key)
+{
+    return key == QLatin1String("gsaspectratio") || key == QLatin1String("gsinterlacemode") ||
+           key == QLatin1String("dpatch");
+}
+
 CodeLines::Kind CodeLines::kind(const QString& line)
 {
     QString address, value;
     if (rawWords(line, &address, &value))
         return Kind::Raw;
-    const int equals = line.indexOf(QLatin1Char('='));
-    if (equals > 0 &&
-        trimmed(line.left(equals)).compare(QLatin1String("patch"), Qt::CaseInsensitive) == 0)
+    const QString name = key(line);
+    if (name.isEmpty())
+        return Kind::Other;
+    if (name.compare(QLatin1String("patch"), Qt::CaseInsensitive) == 0)
         return Kind::Patch;
+    if (isSettingKey(name.toLower()))
+        return Kind::Setting;
     return Kind::Other;
 }
 
@@ -72,7 +88,7 @@ QString CodeLines::toPnach(const QString& line)
     QString address, value;
     if (rawWords(line, &address, &value))
         return "patch=1,EE," + address + ",extended," + value;
-    if (kind(line) == Kind::Patch)
+    if (kind(line) == Kind::Patch || kind(line) == Kind::Setting)
         return trimmed(line);
     return "patch=1,EE," + line.left(8) + ",extended," + line.right(8);
 }
@@ -82,7 +98,7 @@ QString CodeLines::toNkr(const QString& line)
     QString address, value;
     if (rawWords(line, &address, &value))
         return address + ' ' + value;
-    if (kind(line) == Kind::Patch)
+    if (kind(line) == Kind::Patch || kind(line) == Kind::Setting)
         return trimmed(line);
     return line.left(8) + ' ' + line.right(8);
 }
@@ -94,7 +110,7 @@ QString CodeLines::matchKey(const QString& code)
         QString address, value;
         if (rawWords(line, &address, &value))
             line = address.toUpper() + ' ' + value.toUpper();
-        else if (kind(line) == Kind::Patch)
+        else if (kind(line) == Kind::Patch || kind(line) == Kind::Setting)
             line = trimmed(line);
     }
     return lines.join(QLatin1Char('\n'));

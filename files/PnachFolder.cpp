@@ -3,12 +3,17 @@
 #include "app/AppPaths.h"
 #include "app/Settings.h"
 #include "db/Database.h"
+#include "db/WrittenFiles.h"
+#include "files/BoundedFile.h"
 #include "files/CrcFileName.h"
+#include "files/PnachReader.h"
+#include "files/PnachWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -18,6 +23,58 @@ QString PnachFolder::fileFor(const QString& crc)
 {
     const QString folder = readPath();
     return folder.isEmpty() ? QString() : folder + "/" + crc + ".pnach";
+}
+
+PnachFolder::FileState PnachFolder::stateOf(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return FileState::Absent;
+    if (!isWrittenByNkr(path))
+        return FileState::Foreign;
+    QByteArray bytes;
+    if (!BoundedFile::read(path, PnachReader::maxFileSize, &bytes).isEmpty())
+        return FileState::Foreign;
+    return WrittenFiles::compare(path, bytes) == WrittenFiles::Match::Different ? FileState::Edited
+                                                                                : FileState::Nkr;
+}
+
+PnachFolder::LoadedFile PnachFolder::loadedAs(const QString& fileName)
+{
+    // A name that starts with 8 hex digits is the CRC form: no serial looks like that.
+    static const QRegularExpression crcForm("^([0-9A-Fa-f]{8}).*\\.pnach$",
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression serialForm("^[^_]+_([0-9A-Fa-f]{8}).*\\.pnach$",
+                                               QRegularExpression::CaseInsensitiveOption);
+    LoadedFile file;
+    file.name = fileName;
+    QRegularExpressionMatch match = crcForm.match(fileName);
+    if (!match.hasMatch()) {
+        match = serialForm.match(fileName);
+        file.withSerial = match.hasMatch();
+    }
+    if (match.hasMatch())
+        file.crc = match.captured(1).toUpper();
+    return file;
+}
+
+QList<PnachFolder::LoadedFile> PnachFolder::loadedFiles(const QString& folder)
+{
+    QList<LoadedFile> files;
+    if (folder.isEmpty())
+        return files;
+    const QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        const LoadedFile file = loadedAs(name);
+        if (!file.crc.isEmpty())
+            files << file;
+    }
+    std::stable_sort(files.begin(), files.end(), [](const LoadedFile& a, const LoadedFile& b) {
+        if (a.crc != b.crc)
+            return a.crc < b.crc;
+        return a.withSerial && !b.withSerial;
+    });
+    return files;
 }
 
 QStringList PnachFolder::otherLoadedFiles(const QString& folder, const QString& crc)
@@ -106,7 +163,8 @@ QList<Cheat> PnachFolder::enabledCheats(const QString& crc, QString* error)
     QSqlQuery query(databaseConnection());
     query.setForwardOnly(true);
     // The cheats the .pnach writer writes, in its order: the one statement for both.
-    if (!query.prepare("SELECT id, desc, lines FROM `Cheats` WHERE crc=? AND state='x'")) {
+    if (!query.prepare(
+            "SELECT id, desc, lines FROM `Cheats` WHERE crc=? AND state='x' ORDER BY id")) {
         if (error)
             *error = Result::databaseFailure("read", query.lastError());
         return {};
@@ -123,4 +181,36 @@ QList<Cheat> PnachFolder::enabledCheats(const QString& crc, QString* error)
         return {};
     }
     return cheats;
+}
+
+QList<Game> PnachFolder::gamesWithFiles(const QString& folder, QString* error)
+{
+    QSet<QString> names;
+    if (!folder.isEmpty()) {
+        const QStringList entries = QDir(folder).entryList(
+            {QStringLiteral("*.pnach")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : entries)
+            names.insert(name);
+    }
+    QList<Game> games;
+    if (names.isEmpty())
+        return games;
+    QSqlQuery query(databaseConnection());
+    query.setForwardOnly(true);
+    if (!query.prepare("SELECT name, crc FROM `Games` ORDER BY name, crc") || !run(query, error)) {
+        if (error && error->isEmpty())
+            *error = Result::databaseFailure("read", query.lastError());
+        return {};
+    }
+    while (query.next()) {
+        const QString crc = query.value(1).toString();
+        if (names.contains(crc + QStringLiteral(".pnach")))
+            games << Game(query.value(0).toString(), crc);
+    }
+    if (query.lastError().isValid()) {
+        if (error)
+            *error = Result::databaseFailure("read", query.lastError());
+        return {};
+    }
+    return games;
 }

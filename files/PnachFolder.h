@@ -15,6 +15,31 @@
 class PnachFolder
 {
 public:
+    // What a cheat file is to NKR.
+    enum class FileState {
+        Absent,  // no file at the path
+        Nkr,     // written by NKR and unchanged since (or written before NKR kept track)
+        Edited,  // written by NKR, then changed by someone else
+        Foreign, // not written by NKR
+    };
+    static FileState stateOf(const QString& path);
+
+    // A file of the cheats folder that PCSX2 loads for a game.
+    struct LoadedFile
+    {
+        QString name;      // the file's name in the folder
+        QString crc;       // the game's CRC, 8 upper case digits
+        bool withSerial{}; // "<SERIAL>_<CRC>*.pnach" rather than "<CRC>*.pnach"
+    };
+    // The game a file name makes PCSX2 load it for: "<CRC>*.pnach" or
+    // "<SERIAL>_<CRC>*.pnach", the CRC as 8 hex digits of either case. Empty crc when
+    // the emulator loads the file for no game.
+    static LoadedFile loadedAs(const QString& fileName);
+    // Every file of folder (not below it) that PCSX2 loads for some game, in the order
+    // the emulator reads a game's files: by CRC, then those with a serial before the
+    // others, then by name.
+    static QList<LoadedFile> loadedFiles(const QString& folder);
+
     // "<cheats folder>/<crc>.pnach", the file the writer replaces; empty when the
     // folder is not set.
     static QString fileFor(const QString& crc);
@@ -34,4 +59,8 @@ public:
     static QList<Game> gamesWithEnabledCheats(QString* error);
     // The enabled cheats of one game, in the order they are written.
     static QList<Cheat> enabledCheats(const QString& crc, QString* error);
+    // The games whose "<CRC>.pnach" is in folder, by name: their files must be written
+    // again even without an enabled cheat, or the cheats switched off would keep
+    // running.
+    static QList<Game> gamesWithFiles(const QString& folder, QString* error);
 };

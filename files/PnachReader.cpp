@@ -19,14 +19,17 @@ QString unreadable(const QByteArray& bytes, QString* text)
         return QStringLiteral("The file is too large to be a cheat file.");
     if (bytes.contains('\0'))
         return QStringLiteral("The file is not a text file.");
-    int start = 0;
-    for (int line = 1; start <= bytes.size(); ++line) {
-        int end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        if (end - start > PnachReader::maxLineLength)
+    // One pass over the bytes: a line ends at LF or at a lone CR.
+    int line = 1;
+    int length = 0;
+    for (int i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes.at(i + 1) != '\n'))) {
+            ++line;
+            length = 0;
+        } else if (++length > PnachReader::maxLineLength) {
             return QString("Line %1 is too long for a cheat file.").arg(line);
-        start = end + 1;
+        }
     }
     // A byte-order mark is not skipped: PCSX2 reads it as part of the first line.
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
@@ -63,16 +66,34 @@ QString storedLine(const QString& line, const PatchStatement& statement)
 class CheatList
 {
 public:
-    explicit CheatList(const QString& untitled) : m_untitled(untitled) {}
+    CheatList(const QString& untitled, PnachReader::Sections sections)
+        : m_untitled(untitled), m_merged(sections == PnachReader::Sections::Merged)
+    {
+    }
 
     void openSection(const QString& name)
     {
         m_inSection = true;
-        m_current = m_sections.value(name, -1);
-        if (m_current < 0) {
-            m_current = add(CodeLines::trimmed(name));
-            m_sections.insert(name, m_current);
+        m_inBlock = false;
+        m_blocks.clear();
+        const int earlier = m_sections.count(name);
+        if (m_merged && earlier > 0) {
+            m_current = m_sections.value(name);
+            return;
         }
+        m_current = add(CodeLines::trimmed(name));
+        m_cheats[m_current].section = name;
+        m_cheats[m_current].repeat = earlier;
+        m_sections.insert(name, m_current);
+    }
+
+    // "[]": PCSX2 applies the lines after it like those before the first section.
+    void closeSection()
+    {
+        m_inSection = false;
+        m_inBlock = false;
+        m_blocks.clear();
+        m_current = -1;
     }
 
     void commentLine(const QString& text)
@@ -145,8 +166,9 @@ private:
     }
 
     QString m_untitled;
+    bool m_merged = true;
     QList<PnachCheat> m_cheats;
-    QHash<QString, int> m_sections;
+    QMultiHash<QString, int> m_sections;
     int m_current = -1;
     bool m_inSection = false;
     QList<QStringList> m_blocks; // comment blocks since the last code line
@@ -159,7 +181,7 @@ bool isRawCode(const QString& text)
 }
 } // namespace
 
-PnachContent PnachReader::parse(const QByteArray& bytes, const QString& untitled)
+PnachContent PnachReader::parse(const QByteArray& bytes, const QString& untitled, Sections sections)
 {
     PnachContent content;
     QString text;
@@ -167,13 +189,29 @@ PnachContent PnachReader::parse(const QByteArray& bytes, const QString& untitled
     if (!content.rejected.isEmpty())
         return content;
 
-    CheatList cheats(untitled);
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    CheatList cheats(untitled, sections);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (text.contains(QLatin1Char('\r'))) {
+        // CR LF ends are cut below; lone CRs are line ends of another system.
+        QStringList split;
+        for (const QString& line : qAsConst(lines)) {
+            const QString body = line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line;
+            if (body.contains(QLatin1Char('\r'))) {
+                content.loneCrLineEnds = true;
+                split << body.split(QLatin1Char('\r'));
+            } else {
+                split << line;
+            }
+        }
+        lines = split;
+    }
     for (int i = 0; i < lines.size(); ++i) {
         QString shown = lines[i];
         if (shown.endsWith(QLatin1Char('\r')))
             shown.chop(1);
         const auto problem = [&](const QString& reason) {
+            if (shown.size() > shownLineLength)
+                shown = shown.left(shownLineLength) + QStringLiteral("...");
             content.problems << CodeProblem{i + 1, shown, reason};
         };
 
@@ -182,11 +220,13 @@ PnachContent PnachReader::parse(const QByteArray& bytes, const QString& untitled
             cheats.commentLine(CodeLines::trimmed(line.mid(2)));
             continue;
         }
+        // PCSX2 cuts the comment and does not trim again: "[Name] // note" keeps its
+        // space and is no section header to it.
         const int comment = line.indexOf(QLatin1String("//"));
         if (comment >= 0)
-            line = CodeLines::trimmed(line.left(comment));
+            line.truncate(comment);
         // A byte-order mark is not skipped by PCSX2: it spoils the line it starts.
-        if (line.isEmpty() || line == QChar(0xFEFF)) {
+        if (CodeLines::trimmed(line).isEmpty() || line == QChar(0xFEFF)) {
             cheats.otherLine();
             continue;
         }
@@ -195,9 +235,16 @@ PnachContent PnachReader::parse(const QByteArray& bytes, const QString& untitled
             problem(QStringLiteral("byte-order mark before the line"));
             continue;
         }
-        if (line.size() > 2 && line.startsWith(QLatin1Char('[')) &&
-            line.endsWith(QLatin1Char(']'))) {
-            cheats.openSection(line.mid(1, line.size() - 2));
+        if (line.startsWith(QLatin1Char('['))) {
+            if (line.size() < 2 || !line.endsWith(QLatin1Char(']'))) {
+                cheats.otherLine();
+                problem(QStringLiteral("not a section header as PCSX2 reads it; its lines "
+                                       "stay with the section before"));
+            } else if (line.size() == 2) {
+                cheats.closeSection();
+            } else {
+                cheats.openSection(line.mid(1, line.size() - 2));
+            }
             continue;
         }
 
@@ -213,23 +260,27 @@ PnachContent PnachReader::parse(const QByteArray& bytes, const QString& untitled
         if (key == QLatin1String("patch")) {
             const PatchStatement statement = PatchStatement::parse(value);
             if (statement.isValid())
-                cheats.code(storedLine(line, statement));
+                cheats.code(storedLine(CodeLines::trimmed(line), statement));
             else {
                 cheats.otherLine();
                 problem(statement.problem());
             }
+        } else if (CodeLines::isSettingKey(key)) {
+            // They act while the cheat is applied: a widescreen cheat without its
+            // aspect ratio squashes the picture.
+            cheats.code(key + QLatin1Char('=') + value);
         } else if (key == QLatin1String("gametitle")) {
             cheats.otherLine();
             if (content.gameTitle.isEmpty())
                 content.gameTitle = gameTitle(value);
         } else if (key == QLatin1String("author")) {
+            ++content.descriptionLines;
             cheats.note(QStringLiteral("Author: ") + value);
         } else if (key == QLatin1String("description") || key == QLatin1String("comment")) {
+            // The frame of NKR's own banner is no description of anything.
+            if (!value.startsWith(QLatin1String("**")))
+                ++content.descriptionLines;
             cheats.note(value);
-        } else if (key == QLatin1String("gsaspectratio") ||
-                   key == QLatin1String("gsinterlacemode") || key == QLatin1String("dpatch")) {
-            cheats.otherLine();
-            problem(QStringLiteral("a game patch setting, not a cheat"));
         } else {
             cheats.otherLine();
             problem(QStringLiteral("unknown key"));
@@ -239,7 +290,7 @@ PnachContent PnachReader::parse(const QByteArray& bytes, const QString& untitled
     return content;
 }
 
-PnachContent PnachReader::read(const QString& path)
+PnachContent PnachReader::read(const QString& path, Sections sections)
 {
     QByteArray bytes;
     const QString unread = BoundedFile::read(path, maxFileSize, &bytes);
@@ -248,5 +299,5 @@ PnachContent PnachReader::read(const QString& path)
         content.rejected = unread;
         return content;
     }
-    return parse(bytes, QFileInfo(path).completeBaseName());
+    return parse(bytes, QFileInfo(path).completeBaseName(), sections);
 }

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "db/Database.h"
 #include "db/Statements.h"
+#include "db/WrittenFiles.h"
 #include "files/AtomicFile.h"
 #include "files/CodeLines.h"
 #include "files/CrcFileName.h"
@@ -82,6 +83,9 @@ Result writePnachFile(const Game& game)
     }
 
     Result result = AtomicFile::write(path, bytes);
+    // Kept so that a line added by hand later is noticed before the file is replaced.
+    if (result.ok && !WrittenFiles::remember(path, bytes))
+        WrittenFiles::forget(path);
     result.cheats = result.ok ? cheats.size() : 0;
     result.games = result.ok ? 1 : 0;
     return result;
@@ -106,5 +110,6 @@ bool isWrittenByNkr(const QString& path)
 
 bool isForeignFile(const QString& path)
 {
-    return QFileInfo(path).isFile() && !isWrittenByNkr(path);
+    const PnachFolder::FileState state = PnachFolder::stateOf(path);
+    return state == PnachFolder::FileState::Foreign || state == PnachFolder::FileState::Edited;
 }

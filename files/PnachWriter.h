@@ -15,5 +15,7 @@ Result writePnachFile(const Game& game);
 // when the file cannot be read.
 bool isWrittenByNkr(const QString& path);
 
-// Whether a file is at path that NKR did not write: replacing it would lose its cheats.
+// Whether a file is at path that does not hold what NKR wrote there: written by
+// someone else, or NKR's file changed since (a line added by hand). Replacing it would
+// lose what is in it.
 bool isForeignFile(const QString& path);

@@ -8,6 +8,8 @@
 #include "files/PnachWriter.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 
 void WriteAll::run(QWidget* parent)
 {
@@ -23,16 +25,30 @@ void WriteAll::run(QWidget* parent)
         return;
     }
     QString error;
-    const QList<Game> games = PnachFolder::gamesWithEnabledCheats(&error);
+    QList<Game> games = PnachFolder::gamesWithEnabledCheats(&error);
+    // A game whose file is there but has nothing switched on any more gets NKR's empty
+    // file: left as it was, the cheats switched off would keep running.
+    const QList<Game> withFiles =
+        error.isEmpty() ? PnachFolder::gamesWithFiles(folder, &error) : QList<Game>();
     if (!error.isEmpty()) {
         Prompt::critical(parent, "Cannot write the cheat files", error);
         return;
+    }
+    QSet<QString> listed;
+    for (const Game& game : qAsConst(games))
+        listed.insert(game.getCrc());
+    for (const Game& game : withFiles) {
+        if (!listed.contains(game.getCrc()))
+            games << game;
     }
     if (games.isEmpty()) {
         Prompt::information(parent, "Nothing to write",
                             "No game has an enabled cheat, so no file was written.");
         return;
     }
+    std::stable_sort(games.begin(), games.end(), [](const Game& a, const Game& b) {
+        return a.getName() != b.getName() ? a.getName() < b.getName() : a.getCrc() < b.getCrc();
+    });
 
     int files = 0;
     int cheats = 0;
@@ -48,8 +64,13 @@ void WriteAll::run(QWidget* parent)
                 break;
             }
             const QString target = PnachFolder::fileFor(game.getCrc());
-            if (isForeignFile(target)) {
+            const PnachFolder::FileState state = PnachFolder::stateOf(target);
+            if (state == PnachFolder::FileState::Foreign) {
                 foreign << target;
+                continue;
+            }
+            if (state == PnachFolder::FileState::Edited) {
+                foreign << target + " (changed since NKR wrote it)";
                 continue;
             }
             const Result result = writePnachFile(game);

@@ -153,7 +153,7 @@ private slots:
                           "patch=1,EE,2030A4B0,extended,0000000A\n"
                           "[OnlyBad]\n"
                           "patch=1,EE,0,word\n")
-            << "" << QStringList{"A|2030A4B0 0000000A"}
+            << "" << QStringList{"A|dpatch=1", "FILE|2030A4B0 0000000A"}
             << QStringList{"2:4 fields instead of 5",
                            "3:unknown type",
                            "4:address not hexadecimal",
@@ -167,9 +167,39 @@ private slots:
                            "12:unknown key",
                            "13:code without patch=",
                            "14:not a key=value line",
-                           "15:a game patch setting, not a cheat",
-                           "16:not a key=value line",
                            "19:4 fields instead of 5"};
+        // The keys that act besides patch= belong to their cheat: a widescreen cheat
+        // without its aspect ratio squashes the picture.
+        QTest::newRow("settings lines are code of their cheat")
+            << QByteArray("[Widescreen 16:9]\n"
+                          "gsaspectratio=16:9 // the picture\n"
+                          "patch=1,EE,00185c7c,word,08030000\n"
+                          "gsinterlacemode = 1\n"
+                          "author=someone\n"
+                          "description=wide\n")
+            << ""
+            << QStringList{"Widescreen 16:9|gsaspectratio=16:9 / "
+                           "patch=1,EE,00185c7c,word,08030000 / gsinterlacemode=1"}
+            << QStringList();
+        // PCSX2 cuts the comment without trimming again: the space left makes the header
+        // malformed, and the lines after it stay in the section before.
+        QTest::newRow("header as the emulator reads it")
+            << QByteArray("[A]\n"
+                          "patch=1,EE,20B31721,extended,24020002\n"
+                          "[B] // note\n"
+                          "patch=1,EE,2030A4B0,extended,0000000A\n"
+                          "[C\n"
+                          "[]\n"
+                          "patch=1,EE,21F3129A,extended,0000FFFF\n")
+            << ""
+            << QStringList{"A|20B31721 24020002 / 2030A4B0 0000000A", "FILE|21F3129A 0000FFFF"}
+            << QStringList{"3:not a section header as PCSX2 reads it; its lines stay with the "
+                           "section before",
+                           "5:not a section header as PCSX2 reads it; its lines stay with the "
+                           "section before"};
+        QTest::newRow("lone CR line ends")
+            << QByteArray("gametitle=Hijack\r[A]\rpatch=1,EE,20B31721,extended,24020002\r")
+            << "Hijack" << QStringList{"A|20B31721 24020002"} << QStringList();
         QTest::newRow("byte-order mark is part of the first line")
             << QByteArray("\xEF\xBB\xBFpatch=1,EE,20B31721,extended,24020002\n"
                           "patch=1,EE,2030A4B0,extended,0000000A")
@@ -189,6 +219,28 @@ private slots:
         QCOMPARE(content.gameTitle, gameTitle);
         QCOMPARE(cheatsOf(content), cheats);
         QCOMPARE(problemsOf(content), problems);
+    }
+
+    // Read for the emulator's view, sections of one name stay apart: PCSX2 applies only
+    // the first group of a name.
+    void sectionsApart()
+    {
+        const QByteArray file = "[A]\npatch=1,EE,20B31721,extended,24020002\n"
+                                "[B]\npatch=1,EE,2030A4B0,extended,0000000A\n"
+                                "[A]\npatch=1,EE,21F3129A,extended,0000FFFF\n"
+                                "[ A ]\npatch=1,EE,21F3129A,extended,00000001\n";
+        const PnachContent merged = PnachReader::parse(file, "FILE");
+        QCOMPARE(cheatsOf(merged).size(), 3);
+        const PnachContent apart = PnachReader::parse(file, "FILE", PnachReader::Sections::Apart);
+        QCOMPARE(cheatsOf(apart), (QStringList{"A|20B31721 24020002", "B|2030A4B0 0000000A",
+                                               "A|21F3129A 0000FFFF", "A|21F3129A 00000001"}));
+        QStringList sections;
+        for (const PnachCheat& cheat : apart.cheats)
+            sections << cheat.section + ":" + QString::number(cheat.repeat);
+        QCOMPARE(sections, (QStringList{"A:0", "B:0", "A:1", " A :0"}));
+        QVERIFY(!apart.loneCrLineEnds);
+        QVERIFY(
+            PnachReader::parse("[A]\rpatch=1,EE,20B31721,extended,24020002", "F").loneCrLineEnds);
     }
 
     void problemKeepsTheLineAsWritten()
