@@ -15,7 +15,7 @@ const char* const savepointName = "nkr_part";
 
 RecordWriter::RecordWriter()
     : m_db(databaseConnection()), m_gameExists(m_db), m_insertGame(m_db), m_cheatExists(m_db),
-      m_insertCheat(m_db), m_cheatsOfGame(m_db)
+      m_insertCheat(m_db), m_cheatsOfGame(m_db), m_setCheatState(m_db)
 {
     if (!m_db.isOpen()) {
         fail(m_db.lastError().text());
@@ -25,7 +25,8 @@ RecordWriter::RecordWriter()
               prepare(m_insertGame, Statements::insertGame) &&
               prepare(m_cheatExists, Statements::cheatExists) &&
               prepare(m_insertCheat, Statements::insertCheat) &&
-              prepare(m_cheatsOfGame, Statements::cheatsOfGame);
+              prepare(m_cheatsOfGame, Statements::cheatsOfGame) &&
+              prepare(m_setCheatState, Statements::setCheatState);
 }
 
 RecordWriter::~RecordWriter()
@@ -198,8 +199,23 @@ QList<Cheat> RecordWriter::cheatsOfGame(const QString& crc)
         return cheats;
     }
     while (m_cheatsOfGame.next())
-        cheats << Cheat(0, crc, m_cheatsOfGame.value(0).toString(),
-                        m_cheatsOfGame.value(1).toString(), false);
+        cheats << Cheat(m_cheatsOfGame.value(2).toUInt(), crc, m_cheatsOfGame.value(0).toString(),
+                        m_cheatsOfGame.value(1).toString(),
+                        m_cheatsOfGame.value(3).toString() == QLatin1String("x"));
     m_cheatsOfGame.finish();
     return cheats;
+}
+
+std::uint32_t RecordWriter::insertedCheatId() const
+{
+    return m_insertCheat.lastInsertId().toUInt();
+}
+
+bool RecordWriter::setCheatState(std::uint32_t id, bool enabled)
+{
+    if (!m_ready)
+        return false;
+    m_setCheatState.bindValue(0, enabled ? QStringLiteral("x") : QStringLiteral(""));
+    m_setCheatState.bindValue(1, id);
+    return run(m_setCheatState);
 }

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <cstdint>
 
 // Adds many games and cheats to the local database in one go: the four statements
 // of a bulk add (is the game there, add it, is the cheat there, add it) are prepared
@@ -47,9 +48,11 @@ public:
     bool insertGame(const Game& game);
     bool cheatExists(const QString& crc, const QString& lines);
     bool insertCheat(const Cheat& cheat);
-    // The cheats of one game in ascending id, with crc, title and code only (id 0,
-    // disabled): one query, so that an import can match many cheats against them
-    // without a lookup each.
+    // The id of the cheat the last insertCheat() added.
+    std::uint32_t insertedCheatId() const;
+    bool setCheatState(std::uint32_t id, bool enabled);
+    // The cheats of one game in ascending id: one query, so that an import can match
+    // many cheats against them without a lookup each.
     QList<Cheat> cheatsOfGame(const QString& crc);
 
     // How many names and titles the inserts stored cut to the width of their column, so
@@ -70,6 +73,7 @@ private:
     QSqlQuery m_cheatExists;
     QSqlQuery m_insertCheat;
     QSqlQuery m_cheatsOfGame;
+    QSqlQuery m_setCheatState;
     bool m_ready = false;
     bool m_inTransaction = false;
     QString m_error;

@@ -11,7 +11,9 @@ inline const char* const insertGame = "INSERT INTO `Games` VALUES(?,?)";
 inline const char* const cheatExists = "SELECT COUNT(*) AS n FROM `Cheats` WHERE crc=? AND lines=?";
 inline const char* const insertCheat = "INSERT INTO `Cheats` VALUES(null,?,?,?,?)";
 // A game's cheats with title and code, in the order they were added.
-inline const char* const cheatsOfGame = "SELECT desc, lines FROM `Cheats` WHERE crc=? ORDER BY id";
+inline const char* const cheatsOfGame =
+    "SELECT desc, lines, id, state FROM `Cheats` WHERE crc=? ORDER BY id";
+inline const char* const setCheatState = "UPDATE `Cheats` SET state=? WHERE id=?";
 
 // The widths the tables declare for a game's name and a cheat's title. SQLite does not
 // enforce them; every name and title stored goes through oneLine() to keep to them.

@@ -2,14 +2,17 @@
 
 #include "db/Statements.h"
 
+#include "app/Settings.h"
 #include "files/CodeLines.h"
 #include "files/CrcFileName.h"
+#include "files/PnachFolder.h"
 #include "files/PnachReader.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 bool isPnachName(const QString& name)
@@ -32,7 +35,32 @@ QString notARegularFile(const QFileInfo& info)
 }
 } // namespace
 
-PnachImport::PnachImport() = default;
+PnachImport::PnachImport()
+{
+    setCheatsFolder(readPath());
+}
+
+void PnachImport::setCheatsFolder(const QString& folder)
+{
+    m_settings.reset();
+    m_cheatsFolder.clear();
+    if (folder.isEmpty())
+        return;
+    const QFileInfo info(folder);
+    m_cheatsFolder = info.canonicalFilePath().isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                                                        : info.canonicalFilePath();
+}
+
+bool PnachImport::isInCheatsFolder(const QFileInfo& info) const
+{
+    if (m_cheatsFolder.isEmpty())
+        return false;
+    const QFileInfo folder(info.absolutePath());
+    const QString path = folder.canonicalFilePath().isEmpty()
+                             ? QDir::cleanPath(folder.absoluteFilePath())
+                             : folder.canonicalFilePath();
+    return path == m_cheatsFolder;
+}
 
 PnachImport::~PnachImport()
 {
@@ -67,15 +95,26 @@ PnachImportResult PnachImport::read(const QString& path)
     const QString crc = CrcFileName::fromFileName(info.fileName(), &reason);
     if (crc.isEmpty())
         return skipped(path, reason);
-    const PnachContent content = PnachReader::read(path);
+    const bool asRun = isInCheatsFolder(info);
+    const PnachContent content = PnachReader::read(path, asRun ? PnachReader::Sections::Apart
+                                                               : PnachReader::Sections::Merged);
     if (!content.rejected.isEmpty())
         return skipped(path, content.rejected);
 
     PnachImportResult result;
     result.path = path;
     result.problems = content.problems;
+    result.descriptionLines = content.descriptionLines;
+    result.loneCrLineEnds = content.loneCrLineEnds;
+    result.asRun = asRun;
     result.game =
         Game(content.gameTitle.isEmpty() ? info.completeBaseName() : content.gameTitle, crc);
+    QSet<QString> enabled;
+    if (asRun) {
+        if (!m_settings)
+            m_settings = std::make_unique<GameSettings>(m_cheatsFolder);
+        enabled = m_settings->enabledCheats(crc);
+    }
 
     if (!m_records.savepoint()) {
         result = skipped(path, Result::databaseFailure("changed", m_records.error()));
@@ -85,22 +124,53 @@ PnachImportResult PnachImport::read(const QString& path)
     if (!m_records.gameExists(crc) && !m_records.hasFailed())
         result.games = m_records.insertGame(result.game) ? 1 : 0;
     if (!m_keys.contains(crc) && !m_records.hasFailed()) {
-        QSet<Key> keys;
+        QHash<Key, std::uint32_t> keys;
         const QList<Cheat> stored = m_records.cheatsOfGame(crc);
         for (const Cheat& cheat : stored)
-            keys.insert(keyOf(cheat.getDesc(), cheat.getLines()));
+            keys.insert(keyOf(cheat.getDesc(), cheat.getLines()), cheat.getId());
         m_keys.insert(crc, keys);
     }
+    // Kept apart until the file is stored whole.
+    QHash<QString, int> names = m_sectionNames.value(crc);
+    QSet<std::uint32_t> running = m_running.value(crc);
     for (const PnachCheat& cheat : content.cheats) {
         if (m_records.hasFailed())
             break;
-        const Key key = keyOf(cheat.title, cheat.code);
-        QSet<Key>& keys = m_keys[crc];
-        if (keys.contains(key))
+        QString title = cheat.title;
+        bool on = false;
+        if (asRun) {
+            if (!cheat.isLabelled()) {
+                on = true;
+            } else {
+                const int earlier = names.value(cheat.section);
+                names[cheat.section] = earlier + 1;
+                if (earlier > 0) {
+                    title += QString(" (%1)").arg(earlier + 1);
+                    ++result.repeatedSections;
+                } else {
+                    on = enabled.contains(cheat.section);
+                }
+            }
+            on = on && !content.loneCrLineEnds;
+        }
+        const Key key = keyOf(title, cheat.code);
+        QHash<Key, std::uint32_t>& keys = m_keys[crc];
+        const auto stored = keys.constFind(key);
+        if (stored != keys.constEnd()) {
+            if (on && !running.contains(*stored) && m_records.setCheatState(*stored, true)) {
+                running.insert(*stored);
+                ++result.switchedOn;
+            }
             continue;
-        if (m_records.insertCheat(Cheat(0, crc, cheat.title, cheat.code, false))) {
-            keys.insert(key);
+        }
+        if (m_records.insertCheat(Cheat(0, crc, title, cheat.code, on))) {
+            const std::uint32_t id = m_records.insertedCheatId();
+            keys.insert(key, id);
             ++result.cheats;
+            if (on) {
+                running.insert(id);
+                ++result.switchedOn;
+            }
         }
     }
 
@@ -115,6 +185,8 @@ PnachImportResult PnachImport::read(const QString& path)
         result.game = game;
         return result;
     }
+    m_sectionNames.insert(crc, names);
+    m_running.insert(crc, running);
     result.ok = true;
     return result;
 }
@@ -196,9 +268,15 @@ QStringList PnachImport::pnachFiles(const QStringList& paths,
                 if (isPnachName(entries.fileName()))
                     found << entries.fileInfo();
             }
-            std::sort(found.begin(), found.end(), [](const QFileInfo& a, const QFileInfo& b) {
-                return a.filePath() < b.filePath();
-            });
+            // Within a folder a game's files come in the order PCSX2 reads them (serial
+            // form first), so that the first section of a name is the one it runs.
+            const auto order = [](const QFileInfo& info) {
+                const PnachFolder::LoadedFile file = PnachFolder::loadedAs(info.fileName());
+                return std::make_tuple(info.path(), file.crc.isEmpty() ? info.fileName() : file.crc,
+                                       file.withSerial ? 0 : 1, info.fileName());
+            };
+            std::sort(found.begin(), found.end(),
+                      [&](const QFileInfo& a, const QFileInfo& b) { return order(a) < order(b); });
             for (const QFileInfo& entry : found) {
                 if (entry.isFile())
                     take(entry);

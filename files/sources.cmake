@@ -12,4 +12,5 @@ list(APPEND NKR_DATA_SOURCES
     files/CodeCheck.cpp files/CodeCheck.h
     files/PnachReader.cpp files/PnachReader.h
     files/PnachImport.cpp files/PnachImport.h
+    files/GameSettings.cpp files/GameSettings.h
 )
