@@ -308,6 +308,18 @@ bool dbGameExists(const QString& crc)
     return countIsPositive(Statements::gameExists, {text(crc)});
 }
 
+bool dbReadGame(const QString& crc, Game* game)
+{
+    QSqlDatabase db = start();
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    if (!run(query, "SELECT name, crc FROM `Games` WHERE crc=?", {text(crc)}) || !query.next())
+        return false;
+    *game = Game(query.value(0).toString(), query.value(1).toString());
+    return true;
+}
+
 bool dbCheatExists(const QString& crc, const QString& lines)
 {
     return countIsPositive(Statements::cheatExists, {text(crc), text(lines)});

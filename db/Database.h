@@ -34,6 +34,8 @@ bool dbUpdateGame(const QString& oldCrc, const Game& game);
 // Removes the game and all its cheats, all or nothing.
 bool dbDeleteGame(const QString& crc);
 bool dbGameExists(const QString& crc);
+// Reads the game of crc into *game; false when there is none or the read failed.
+bool dbReadGame(const QString& crc, Game* game);
 bool dbCheatExists(const QString& crc, const QString& lines);
 bool dbInsertCheat(const Cheat& cheat);
 bool dbUpdateCheat(std::uint32_t id, const Cheat& cheat);

@@ -15,7 +15,8 @@ const char* const savepointName = "nkr_part";
 
 RecordWriter::RecordWriter()
     : m_db(databaseConnection()), m_gameExists(m_db), m_insertGame(m_db), m_cheatExists(m_db),
-      m_insertCheat(m_db), m_cheatsOfGame(m_db), m_setCheatState(m_db)
+      m_insertCheat(m_db), m_cheatsOfGame(m_db), m_setCheatState(m_db), m_copyCheat(m_db),
+      m_deleteCheat(m_db)
 {
     if (!m_db.isOpen()) {
         fail(m_db.lastError().text());
@@ -26,7 +27,9 @@ RecordWriter::RecordWriter()
               prepare(m_cheatExists, Statements::cheatExists) &&
               prepare(m_insertCheat, Statements::insertCheat) &&
               prepare(m_cheatsOfGame, Statements::cheatsOfGame) &&
-              prepare(m_setCheatState, Statements::setCheatState);
+              prepare(m_setCheatState, Statements::setCheatState) &&
+              prepare(m_copyCheat, Statements::copyCheat) &&
+              prepare(m_deleteCheat, Statements::deleteCheat);
 }
 
 RecordWriter::~RecordWriter()
@@ -218,4 +221,16 @@ bool RecordWriter::setCheatState(std::uint32_t id, bool enabled)
     m_setCheatState.bindValue(0, enabled ? QStringLiteral("x") : QStringLiteral(""));
     m_setCheatState.bindValue(1, id);
     return run(m_setCheatState);
+}
+
+std::uint32_t RecordWriter::moveCheatToEnd(std::uint32_t id)
+{
+    if (!m_ready)
+        return 0;
+    m_copyCheat.bindValue(0, id);
+    if (!run(m_copyCheat))
+        return 0;
+    const std::uint32_t moved = m_copyCheat.lastInsertId().toUInt();
+    m_deleteCheat.bindValue(0, id);
+    return run(m_deleteCheat) ? moved : 0;
 }

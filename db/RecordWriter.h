@@ -51,6 +51,9 @@ public:
     // The id of the cheat the last insertCheat() added.
     std::uint32_t insertedCheatId() const;
     bool setCheatState(std::uint32_t id, bool enabled);
+    // Gives the cheat a new id, after all others: the cheat file is written in id order.
+    // The new id; 0 when it failed.
+    std::uint32_t moveCheatToEnd(std::uint32_t id);
     // The cheats of one game in ascending id: one query, so that an import can match
     // many cheats against them without a lookup each.
     QList<Cheat> cheatsOfGame(const QString& crc);
@@ -74,6 +77,8 @@ private:
     QSqlQuery m_insertCheat;
     QSqlQuery m_cheatsOfGame;
     QSqlQuery m_setCheatState;
+    QSqlQuery m_copyCheat;
+    QSqlQuery m_deleteCheat;
     bool m_ready = false;
     bool m_inTransaction = false;
     QString m_error;

@@ -14,6 +14,10 @@ inline const char* const insertCheat = "INSERT INTO `Cheats` VALUES(null,?,?,?,?
 inline const char* const cheatsOfGame =
     "SELECT desc, lines, id, state FROM `Cheats` WHERE crc=? ORDER BY id";
 inline const char* const setCheatState = "UPDATE `Cheats` SET state=? WHERE id=?";
+inline const char* const copyCheat =
+    "INSERT INTO `Cheats`(crc, desc, lines, state) SELECT crc, desc, lines, state FROM `Cheats` "
+    "WHERE id=?";
+inline const char* const deleteCheat = "DELETE FROM `Cheats` WHERE id=?";
 
 // The widths the tables declare for a game's name and a cheat's title. SQLite does not
 // enforce them; every name and title stored goes through oneLine() to keep to them.

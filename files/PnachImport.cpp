@@ -133,6 +133,7 @@ PnachImportResult PnachImport::read(const QString& path)
     // Kept apart until the file is stored whole.
     QHash<QString, int> names = m_sectionNames.value(crc);
     QSet<std::uint32_t> running = m_running.value(crc);
+    QList<std::uint32_t> runOrder = m_runOrder.value(crc);
     for (const PnachCheat& cheat : content.cheats) {
         if (m_records.hasFailed())
             break;
@@ -159,6 +160,7 @@ PnachImportResult PnachImport::read(const QString& path)
         if (stored != keys.constEnd()) {
             if (on && !running.contains(*stored) && m_records.setCheatState(*stored, true)) {
                 running.insert(*stored);
+                runOrder << *stored;
                 ++result.switchedOn;
             }
             continue;
@@ -169,6 +171,7 @@ PnachImportResult PnachImport::read(const QString& path)
             ++result.cheats;
             if (on) {
                 running.insert(id);
+                runOrder << id;
                 ++result.switchedOn;
             }
         }
@@ -187,8 +190,43 @@ PnachImportResult PnachImport::read(const QString& path)
     }
     m_sectionNames.insert(crc, names);
     m_running.insert(crc, running);
+    m_runOrder.insert(crc, runOrder);
     result.ok = true;
     return result;
+}
+
+int PnachImport::keepOnlyRunning(const QString& crc)
+{
+    const QSet<std::uint32_t> running = m_running.value(crc);
+    const QList<Cheat> stored = m_records.cheatsOfGame(crc);
+    int switchedOff = 0;
+    for (const Cheat& cheat : stored) {
+        if (!cheat.getState() || running.contains(cheat.getId()))
+            continue;
+        if (!m_records.setCheatState(cheat.getId(), false))
+            break;
+        ++switchedOff;
+    }
+    return m_records.hasFailed() ? -1 : switchedOff;
+}
+
+bool PnachImport::putInRunOrder(const QString& crc)
+{
+    const QList<std::uint32_t> order = m_runOrder.value(crc);
+    int inOrder = 1;
+    while (inOrder < order.size() && order[inOrder - 1] < order[inOrder])
+        ++inOrder;
+    QSet<std::uint32_t>& running = m_running[crc];
+    for (int i = inOrder; i < order.size(); ++i) {
+        const std::uint32_t moved = m_records.moveCheatToEnd(order[i]);
+        if (moved == 0)
+            return false;
+        running.remove(order[i]);
+        running.insert(moved);
+    }
+    m_keys.remove(crc); // the ids changed
+    m_runOrder.remove(crc);
+    return true;
 }
 
 void PnachImport::skip(const QString& path, const QString& reason)

@@ -83,6 +83,14 @@ public:
     // Reads files of folder as if it were the PCSX2 cheats folder (by default the one
     // in the settings).
     void setCheatsFolder(const QString& folder);
+    // Switches off the stored cheats of crc that no file imported so far runs, so that
+    // after a take-over of all the game's files the ticks are exactly what ran. The
+    // number switched off; -1 when the database failed (the import cannot be stored).
+    int keepOnlyRunning(const QString& crc);
+    // Orders the running cheats of crc by when the emulator runs them (giving new ids to
+    // those out of order): the game's file is written in id order. False when the
+    // database failed.
+    bool putInRunOrder(const QString& crc);
     // For one message each; empty when there is nothing to say.
     QStringList skippedLines() const; // "<path>: <reason>"
     QStringList problemLines() const; // "<path>, line <n>: <line> (<reason>)"
@@ -110,4 +118,5 @@ private:
     // Per crc: how many sections of each name the game's files have had so far.
     QHash<QString, QHash<QString, int>> m_sectionNames;
     QHash<QString, QSet<std::uint32_t>> m_running;
+    QHash<QString, QList<std::uint32_t>> m_runOrder; // the running cheats in run order
 };

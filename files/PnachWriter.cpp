@@ -69,19 +69,7 @@ Result writePnachFile(const Game& game)
     if (!error.isEmpty())
         return Result::failure(error, path);
 
-    QByteArray bytes;
-    {
-        QTextStream out(&bytes, QIODevice::WriteOnly);
-        writeBanner(out, game);
-        for (const Cheat& cheat : cheats) {
-            out << "\n//" << Statements::oneLine(cheat.getDesc()) << '\n';
-            const QStringList lines = CodeLines::split(cheat.getLines());
-            for (const QString& line : lines)
-                out << CodeLines::toPnach(line) << '\n';
-        }
-        out.flush();
-    }
-
+    const QByteArray bytes = pnachFileContent(game, cheats);
     Result result = AtomicFile::write(path, bytes);
     // Kept so that a line added by hand later is noticed before the file is replaced.
     if (result.ok && !WrittenFiles::remember(path, bytes))
@@ -112,4 +100,19 @@ bool isForeignFile(const QString& path)
 {
     const PnachFolder::FileState state = PnachFolder::stateOf(path);
     return state == PnachFolder::FileState::Foreign || state == PnachFolder::FileState::Edited;
+}
+
+QByteArray pnachFileContent(const Game& game, const QList<Cheat>& cheats)
+{
+    QByteArray bytes;
+    QTextStream out(&bytes, QIODevice::WriteOnly);
+    writeBanner(out, game);
+    for (const Cheat& cheat : cheats) {
+        out << "\n//" << Statements::oneLine(cheat.getDesc()) << '\n';
+        const QStringList lines = CodeLines::split(cheat.getLines());
+        for (const QString& line : lines)
+            out << CodeLines::toPnach(line) << '\n';
+    }
+    out.flush();
+    return bytes;
 }

@@ -13,4 +13,5 @@ list(APPEND NKR_DATA_SOURCES
     files/PnachReader.cpp files/PnachReader.h
     files/PnachImport.cpp files/PnachImport.h
     files/GameSettings.cpp files/GameSettings.h
+    files/CheatsFolderTakeOver.cpp files/CheatsFolderTakeOver.h
 )

@@ -1,0 +1,194 @@
+#include "files/CheatsFolderTakeOver.h"
+
+#include "app/AppPaths.h"
+#include "db/Database.h"
+#include "db/WrittenFiles.h"
+#include "files/PnachImport.h"
+#include "files/PnachWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace {
+// A game's own file as NKR names it, unchanged since NKR wrote it: it need not be taken
+// over. Any other loaded file is.
+bool isOwnUnchanged(const QString& folder, const PnachFolder::LoadedFile& file)
+{
+    return file.name.compare(file.crc + ".pnach", Qt::CaseInsensitive) == 0 &&
+           file.name.left(8).toUpper() == file.crc &&
+           PnachFolder::stateOf(folder + "/" + file.name) == PnachFolder::FileState::Nkr;
+}
+
+QString uniqueFolder(const QString& stem)
+{
+    QString folder = stem;
+    for (int n = 2; QFileInfo::exists(folder); ++n)
+        folder = stem + "_" + QString::number(n);
+    return folder;
+}
+} // namespace
+
+CheatsFolderTakeOver::CheatsFolderTakeOver(const QString& cheatsFolder, const QDateTime& now)
+    : m_folder(QDir::cleanPath(cheatsFolder)),
+      m_backupFolder(
+          uniqueFolder(AppPaths::path("/fusion/cheats_" + now.toString("yyyyMMdd_HHmmss"))))
+{
+    if (cheatsFolder.isEmpty())
+        return;
+    const QList<PnachFolder::LoadedFile> loaded = PnachFolder::loadedFiles(m_folder);
+    QHash<QString, QStringList> byCrc;
+    QSet<QString> involved;
+    for (const PnachFolder::LoadedFile& file : loaded) {
+        if (!byCrc.contains(file.crc))
+            m_crcs << file.crc;
+        byCrc[file.crc] << m_folder + "/" + file.name;
+        if (!isOwnUnchanged(m_folder, file))
+            involved.insert(file.crc);
+    }
+    QStringList crcs;
+    for (const QString& crc : qAsConst(m_crcs)) {
+        if (!involved.contains(crc))
+            continue;
+        crcs << crc;
+        m_paths << byCrc.value(crc);
+    }
+    m_crcs = crcs;
+}
+
+bool CheatsFolderTakeOver::hasFilesToTakeOver(const QString& cheatsFolder)
+{
+    if (cheatsFolder.isEmpty())
+        return false;
+    const QString folder = QDir::cleanPath(cheatsFolder);
+    const QList<PnachFolder::LoadedFile> loaded = PnachFolder::loadedFiles(folder);
+    for (const PnachFolder::LoadedFile& file : loaded) {
+        if (!isOwnUnchanged(folder, file))
+            return true;
+    }
+    return false;
+}
+
+TakeOverResult CheatsFolderTakeOver::run(const std::function<bool(int, const QString&)>& progress)
+{
+    TakeOverResult outcome;
+    outcome.backupFolder = m_backupFolder;
+    int done = 0;
+    const auto step = [&](const QString& path) { return !progress || progress(done++, path); };
+
+    // 1. Everything the emulator runs goes into the library, in one transaction.
+    PnachImport import;
+    import.setCheatsFolder(m_folder);
+    QSet<QString> failedCrcs;
+    QSet<QString> failedPaths;
+    QHash<QString, QStringList> filesOf;
+    for (const QString& path : qAsConst(m_paths)) {
+        if (!step(path)) {
+            import.cancel();
+            outcome.cancelled = true;
+            outcome.reason = QStringLiteral("The take-over was cancelled: nothing was changed.");
+            return outcome;
+        }
+        const PnachImportResult read = import.importFile(path);
+        const QString crc = PnachFolder::loadedAs(QFileInfo(path).fileName()).crc;
+        filesOf[crc] << path;
+        if (!read.ok) {
+            outcome.notImported << path + ": " + read.reason;
+            failedCrcs.insert(crc);
+            failedPaths.insert(path);
+        }
+    }
+    for (const QString& crc : qAsConst(m_crcs)) {
+        const int off = import.keepOnlyRunning(crc);
+        if (off < 0 || !import.putInRunOrder(crc)) {
+            import.cancel();
+            outcome.reason = "The cheats of " + crc +
+                             " that did not run could not be switched off in the library. "
+                             "Nothing was changed in the library or the cheats folder.";
+            return outcome;
+        }
+        outcome.switchedOff += off;
+    }
+    if (!import.finish()) {
+        const QList<PnachImportResult> results = import.results();
+        QString reason = QStringLiteral("The library could not be changed.");
+        for (const PnachImportResult& result : results) {
+            if (!result.ok && !result.reason.isEmpty()) {
+                reason = result.reason;
+                break;
+            }
+        }
+        outcome.reason = reason + "\n\nNothing was changed in the library or the cheats folder.";
+        return outcome;
+    }
+    const QList<PnachImportResult> results = import.results();
+    for (const PnachImportResult& result : results) {
+        if (!result.ok)
+            continue;
+        outcome.games += result.games;
+        outcome.cheats += result.cheats;
+        outcome.switchedOn += result.switchedOn;
+        outcome.repeatedSections += result.repeatedSections;
+        outcome.descriptionLines += result.descriptionLines;
+    }
+    outcome.problems = import.problemLines();
+
+    // 2. Each game's files are kept, NKR's file written, and the others moved away. A
+    // game with a file that could not be read keeps all its files: what runs from them
+    // is not known, so nothing of it may go.
+    if (!m_paths.isEmpty() && !QDir().mkpath(m_backupFolder)) {
+        outcome.reason = "The backup folder " + m_backupFolder +
+                         " could not be made. The cheats were imported; no file was moved.";
+        for (const QString& path : qAsConst(m_paths))
+            outcome.notReplaced << path + ": not moved";
+        return outcome;
+    }
+    for (const QString& crc : qAsConst(m_crcs)) {
+        const QStringList files = filesOf.value(crc);
+        if (failedCrcs.contains(crc)) {
+            for (const QString& path : files) {
+                if (!failedPaths.contains(path))
+                    outcome.notReplaced << path +
+                                               ": kept, as another file of the game could not "
+                                               "be imported";
+            }
+            continue;
+        }
+        if (!step(crc))
+            break; // what is done stays done; the rest still runs as before
+        bool kept = true;
+        for (const QString& path : files) {
+            const QString copy = m_backupFolder + "/" + QFileInfo(path).fileName();
+            if (!QFile::copy(path, copy)) {
+                outcome.notReplaced << path + ": could not be copied to " + copy;
+                kept = false;
+                break;
+            }
+        }
+        if (!kept)
+            continue;
+        Game game;
+        if (!dbReadGame(crc, &game))
+            game = Game(crc, crc);
+        const Result written = writePnachFile(game);
+        if (!written.ok) {
+            for (const QString& path : files)
+                outcome.notReplaced << path + ": " + written.reason;
+            continue;
+        }
+        for (const QString& path : files) {
+            if (QFileInfo(path).fileName() == QFileInfo(written.path).fileName())
+                continue; // replaced by NKR's file
+            QFile file(path);
+            if (!file.remove())
+                outcome.notReplaced << path + ": could not be removed: " + file.errorString();
+            else
+                WrittenFiles::forget(path);
+        }
+        outcome.files += files.size();
+    }
+    outcome.ok = true;
+    return outcome;
+}
