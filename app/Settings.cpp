@@ -81,6 +81,17 @@ bool readUpdate()
     return settings.value("Options/update").toString() == QLatin1String("1");
 }
 
+QString readTakeOverOffered()
+{
+    QSettings settings(optionsFile(), QSettings::IniFormat);
+    return settings.value("Options/takeOverOffered").toString();
+}
+
+Result writeTakeOverOffered(const QString& folder)
+{
+    return store(optionsFile(), {{"Options/takeOverOffered", folder}});
+}
+
 Result writeResolution(int window, const Resolution& size)
 {
     const QString group = resolutionGroup(window);

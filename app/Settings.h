@@ -14,6 +14,10 @@ Result writeOptions(const QString& path, bool update);
 void writeDefaultOptions();
 QString readPath();
 bool readUpdate();
+// The cheats folder for which the take-over was last offered at start: it is offered
+// once per folder.
+QString readTakeOverOffered();
+Result writeTakeOverOffered(const QString& folder);
 
 // resolutions.ini: window 0 is the main window, any other value the cheat window.
 Result writeResolution(int window, const Resolution& size);

@@ -26,5 +26,9 @@ MainWindow* Startup::start(unsigned seed)
     }
     MainWindow* window = new MainWindow();
     window->show();
+    // A player's own files in the cheats folder run beside NKR's: offered once, the
+    // take-over makes the ticks tell what runs.
+    if (database.ok)
+        window->offerTakeOver();
     return window;
 }

@@ -320,6 +320,45 @@ bool dbReadGame(const QString& crc, Game* game)
     return true;
 }
 
+bool dbReadGames(QList<Game>* games)
+{
+    QSqlDatabase db = start();
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query, "SELECT name, crc FROM `Games` ORDER BY name, crc", {}))
+        return false;
+    while (query.next())
+        games->append(Game(query.value(0).toString(), query.value(1).toString()));
+    if (query.lastError().isValid()) {
+        fail(query.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+bool dbReadEnabledCheats(QHash<QString, QList<Cheat>>* cheats)
+{
+    QSqlDatabase db = start();
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query, "SELECT id, crc, desc, lines FROM `Cheats` WHERE state='x' ORDER BY id", {}))
+        return false;
+    while (query.next()) {
+        const QString crc = query.value(1).toString();
+        (*cheats)[crc].append(Cheat(query.value(0).toUInt(), crc, query.value(2).toString(),
+                                    query.value(3).toString(), true));
+    }
+    if (query.lastError().isValid()) {
+        fail(query.lastError().text());
+        return false;
+    }
+    return true;
+}
+
 bool dbCheatExists(const QString& crc, const QString& lines)
 {
     return countIsPositive(Statements::cheatExists, {text(crc), text(lines)});

@@ -4,6 +4,7 @@
 #include "db/Cheat.h"
 #include "db/Game.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -36,6 +37,11 @@ bool dbDeleteGame(const QString& crc);
 bool dbGameExists(const QString& crc);
 // Reads the game of crc into *game; false when there is none or the read failed.
 bool dbReadGame(const QString& crc, Game* game);
+// Every game, by name; false when the read failed.
+bool dbReadGames(QList<Game>* games);
+// The enabled cheats of every game, each game's in the order its file is written (by id);
+// false when the read failed.
+bool dbReadEnabledCheats(QHash<QString, QList<Cheat>>* cheats);
 bool dbCheatExists(const QString& crc, const QString& lines);
 bool dbInsertCheat(const Cheat& cheat);
 bool dbUpdateCheat(std::uint32_t id, const Cheat& cheat);

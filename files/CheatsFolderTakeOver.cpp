@@ -150,9 +150,8 @@ TakeOverResult CheatsFolderTakeOver::run(const std::function<bool(int, const QSt
         if (failedCrcs.contains(crc)) {
             for (const QString& path : files) {
                 if (!failedPaths.contains(path))
-                    outcome.notReplaced << path +
-                                               ": kept, as another file of the game could not "
-                                               "be imported";
+                    outcome.notReplaced << path + ": kept, as another file of the game could not "
+                                                  "be imported";
             }
             continue;
         }

@@ -123,6 +123,20 @@ Result PnachFolder::backUp(const QString& path, const QString& crc, const QDateT
     return Result::success(copy);
 }
 
+Result PnachFolder::moveAway(const QString& path, const QString& crc, const QDateTime& now)
+{
+    const Result copy = backUp(path, crc, now);
+    if (!copy.ok)
+        return copy;
+    QFile file(path);
+    if (!file.remove())
+        return Result::failure("It was copied to " + copy.path +
+                                   " but could not be removed: " + file.errorString(),
+                               copy.path);
+    WrittenFiles::forget(path);
+    return copy;
+}
+
 namespace {
 bool run(QSqlQuery& query, QString* error)
 {

@@ -54,6 +54,11 @@ public:
     static Result backUp(const QString& path, const QString& crc,
                          const QDateTime& now = QDateTime::currentDateTime());
 
+    // Moves the file at path into "fusion/" as backUp names it: PCSX2 stops loading it,
+    // and nothing of it is lost. The result's path is the copy.
+    static Result moveAway(const QString& path, const QString& crc,
+                           const QDateTime& now = QDateTime::currentDateTime());
+
     // The games that have at least one enabled cheat, by name. Empty with error set
     // when the database could not be read.
     static QList<Game> gamesWithEnabledCheats(QString* error);

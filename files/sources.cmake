@@ -14,4 +14,5 @@ list(APPEND NKR_DATA_SOURCES
     files/PnachImport.cpp files/PnachImport.h
     files/GameSettings.cpp files/GameSettings.h
     files/CheatsFolderTakeOver.cpp files/CheatsFolderTakeOver.h
+    files/CheatsFolderCheck.cpp files/CheatsFolderCheck.h
 )

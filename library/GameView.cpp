@@ -11,6 +11,7 @@
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
 #include "files/NkrFile.h"
+#include "files/PnachFolder.h"
 #include "library/EmptyListHint.h"
 #include "library/GameListModel.h"
 #include "library/Game_UI.h"
@@ -21,6 +22,7 @@
 #include "online/FtpUpload.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -229,21 +231,50 @@ void GameView::deleteGame()
     Game current;
     if (!currentGame(&current))
         return;
-    if (Prompt::question(this, "Need Confirmation", "Do you really want to delete the game(s) ?",
-                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    const QList<Game> games = selectedGames();
+    // NKR's files of the games would go on running in PCSX2 with no game left in NKR to
+    // switch them off: they are moved into the backup folder with the games.
+    QStringList files;
+    QStringList fileCrcs;
+    for (const Game& game : games) {
+        const QString path = PnachFolder::fileFor(game.getCrc());
+        const PnachFolder::FileState state = PnachFolder::stateOf(path);
+        if (state == PnachFolder::FileState::Nkr || state == PnachFolder::FileState::Edited) {
+            files << path;
+            fileCrcs << game.getCrc();
+        }
+    }
+    QString question = "Do you really want to delete the game(s) ?";
+    if (!files.isEmpty())
+        question += "\n\nTheir cheat files will be moved into " +
+                    QDir::toNativeSeparators(AppPaths::path("/fusion")) +
+                    ", so PCSX2 stops running them:\n" + MessageText::list(files);
+    if (Prompt::question(this, "Need Confirmation", question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
         return;
     QStringList crcs;
-    for (const Game& game : selectedGames()) {
+    for (const Game& game : games) {
         emit writeToStatusbar("Deleting : " + game.getName());
         crcs << game.getCrc();
     }
     // All the games and their cheats go together, or none of them does.
     const bool deleted = dbDeleteGames(crcs);
     const QString reason = deleted ? QString() : dbLastError();
+    QStringList notMoved;
+    for (int i = 0; deleted && i < files.size(); ++i) {
+        const Result moved = PnachFolder::moveAway(files[i], fileCrcs[i]);
+        if (!moved.ok)
+            notMoved << files[i] + ": " + moved.reason;
+    }
     refresh();
     emit writeToStatusbar("_null");
     if (!deleted)
         Prompt::warning(this, "Fail", Result::databaseFailure("changed", reason));
+    else if (!notMoved.isEmpty())
+        Prompt::warning(this, "Cheat files left in place",
+                        "The games were deleted, but these cheat files could not be moved away; "
+                        "PCSX2 still runs them:\n" +
+                            MessageText::list(notMoved));
 }
 
 void GameView::importGame()

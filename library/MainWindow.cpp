@@ -5,6 +5,7 @@
 #include "app/Prompt.h"
 #include "app/Settings.h"
 #include "app/WorkingFolders.h"
+#include "library/CheatsFolderRun.h"
 #include "library/GameView.h"
 #include "library/MenuBar.h"
 #include "library/StatusBar.h"
@@ -61,6 +62,12 @@ MainWindow::MainWindow() : QWidget(nullptr)
     m_layout->addWidget(m_toolBar, 0);
     m_layout->addWidget(m_gameView, 0);
     m_layout->addWidget(m_statusBar, 0);
+}
+
+void MainWindow::offerTakeOver()
+{
+    if (CheatsFolderRun::offerAtStart(this))
+        m_gameView->refresh();
 }
 
 void MainWindow::askForSupport()

@@ -20,6 +20,9 @@ public:
 
     // On a random one start in five, offers to open the project's ad page.
     void askForSupport();
+    // Once per cheats folder, when it holds files PCSX2 loads that NKR did not write,
+    // offers to take the folder over (see CheatsFolderRun).
+    void offerTakeOver();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,6 +10,7 @@
 #include "app/Prompt.h"
 #include "app/SummaryText.h"
 #include "db/DatabaseMerge.h"
+#include "library/CheatsFolderRun.h"
 #include "library/SharedShortcut.h"
 #include "online/Feedback.h"
 #include "online/Updates.h"
@@ -54,6 +55,10 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
                                    "Import a &database", QKeySequence(Qt::CTRL + Qt::Key_B));
     m_writeAllAction =
         entry(m_gamesMenu, "menuWriteAllAction", ":/icons/save", "&Write all .pnach files");
+    m_takeOverAction = entry(m_gamesMenu, "menuTakeOverAction", ":/icons/folder",
+                             "&Take over the PCSX2 cheats folder...");
+    m_checkFolderAction =
+        entry(m_gamesMenu, "menuCheckFolderAction", ":/icons/about", "&Check the cheats folder...");
     m_settingsAction = entry(m_optionsMenu, "menuSettingsAction", ":/icons/options", "&Settings",
                              QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_S));
     m_checkUpdatesAction =
@@ -73,6 +78,9 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
             &MenuBar::importPnachFolderClicked);
     connect(m_importDatabaseAction, &QAction::triggered, this, &MenuBar::importDatabase);
     connect(m_writeAllAction, &QAction::triggered, this, &MenuBar::writeAllClicked);
+    connect(m_takeOverAction, &QAction::triggered, this, &MenuBar::takeOverCheatsFolder);
+    connect(m_checkFolderAction, &QAction::triggered, this,
+            [this]() { CheatsFolderRun::check(this); });
     connect(m_settingsAction, &QAction::triggered, this, &MenuBar::showOptions);
     connect(m_checkUpdatesAction, &QAction::triggered, this, &MenuBar::checkUpdates);
     connect(m_aboutAction, &QAction::triggered, this, &MenuBar::showAbout);
@@ -85,6 +93,8 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     m_gamesMenu->addAction(m_importPnachFolderAction);
     m_gamesMenu->addAction(m_importDatabaseAction);
     m_gamesMenu->addAction(m_writeAllAction);
+    m_gamesMenu->addAction(m_takeOverAction);
+    m_gamesMenu->addAction(m_checkFolderAction);
     m_optionsMenu->addAction(m_settingsAction);
     m_optionsMenu->addAction(m_checkUpdatesAction);
     m_supportMenu->addAction(m_aboutAction);
@@ -148,6 +158,12 @@ void MenuBar::importDatabase()
         Prompt::critical(this, "Merge failed", result.reason);
         break;
     }
+}
+
+void MenuBar::takeOverCheatsFolder()
+{
+    if (CheatsFolderRun::takeOver(this))
+        emit refreshAsked();
 }
 
 void MenuBar::showOptions()

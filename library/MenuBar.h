@@ -25,6 +25,7 @@ signals:
 
 public slots:
     void importDatabase();
+    void takeOverCheatsFolder();
     void showOptions();
     void showAbout();
     void showFeedback();
@@ -41,6 +42,8 @@ private:
     QAction* m_importPnachFolderAction;
     QAction* m_importDatabaseAction;
     QAction* m_writeAllAction;
+    QAction* m_takeOverAction;
+    QAction* m_checkFolderAction;
     QAction* m_settingsAction;
     QAction* m_aboutAction;
     QAction* m_tutorialsAction;

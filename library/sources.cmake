@@ -11,4 +11,5 @@ list(APPEND NKR_UI_SOURCES
     library/StatusBar.cpp library/StatusBar.h
     library/ToolBar.cpp library/ToolBar.h
     library/WriteAll.cpp library/WriteAll.h
+    library/CheatsFolderRun.cpp library/CheatsFolderRun.h
 )

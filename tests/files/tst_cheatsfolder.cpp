@@ -27,25 +27,24 @@ void makePlayersFolder(const TestFolder& folder, const QString& cheats)
     QVERIFY(dbInsertCheat(Cheat(0, "0BED0AF9", "Mine", "20B31721 24020002", true)));
     QVERIFY(dbInsertCheat(Cheat(0, "0BED0AF9", "Not mine", "20B31721 00000001", false)));
     QVERIFY(writePnachFile(Game("Hijack", "0BED0AF9")).ok);
-    QVERIFY(TestFolder::writeFile(
-        cheats + "/SLUS-20964_0BED0AF9.pnach",
-        "gametitle=Hijack (U)\r\n"
-        "comment=patches by someone\r\n"
-        "gsaspectratio=16:9\r\n"
-        "patch=1,EE,00185c7c,word,08030000 // widescreen\r\n"
-        "[Widescreen 16:9]\r\n"
-        "author=someone\r\n"
-        "patch=1,EE,2030A4B0,extended,0000000A\r\n"
-        "gsinterlacemode=1\r\n"
-        "[Money]\r\n"
-        "patch=1,EE,21F3129A,extended,0000FFFF\r\n"
-        "[Split]\r\n"
-        "patch=1,EE,40100000,extended,00020001\r\n"
-        "patch=1,EE,00000005,extended,00000001\r\n"
-        "[Split]\r\n"
-        "patch=1,EE,20100010,extended,00000007\r\n"
-        "[Note] // not a header to the emulator\r\n"
-        "patch=1,EE,20100020,extended,00000008\r\n"));
+    QVERIFY(TestFolder::writeFile(cheats + "/SLUS-20964_0BED0AF9.pnach",
+                                  "gametitle=Hijack (U)\r\n"
+                                  "comment=patches by someone\r\n"
+                                  "gsaspectratio=16:9\r\n"
+                                  "patch=1,EE,00185c7c,word,08030000 // widescreen\r\n"
+                                  "[Widescreen 16:9]\r\n"
+                                  "author=someone\r\n"
+                                  "patch=1,EE,2030A4B0,extended,0000000A\r\n"
+                                  "gsinterlacemode=1\r\n"
+                                  "[Money]\r\n"
+                                  "patch=1,EE,21F3129A,extended,0000FFFF\r\n"
+                                  "[Split]\r\n"
+                                  "patch=1,EE,40100000,extended,00020001\r\n"
+                                  "patch=1,EE,00000005,extended,00000001\r\n"
+                                  "[Split]\r\n"
+                                  "patch=1,EE,20100010,extended,00000007\r\n"
+                                  "[Note] // not a header to the emulator\r\n"
+                                  "patch=1,EE,20100020,extended,00000008\r\n"));
     QVERIFY(EmulatorModel::enable(cheats, "SLUS-20964_0BED0AF9", {"Widescreen 16:9", "Split"}));
 
     QVERIFY(TestFolder::writeFile(cheats + "/ADF1240C.pnach",

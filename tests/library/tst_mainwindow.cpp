@@ -76,6 +76,8 @@ private slots:
         QCOMPARE(entries, QStringList({"&Games:", "&Add a game|Ctrl+N", "&Import a game|Ctrl+I",
                                        "Import .&pnach files|", "Import a .pnach &folder|",
                                        "Import a &database|Ctrl+B", "&Write all .pnach files|",
+                                       "&Take over the PCSX2 cheats folder...|",
+                                       "&Check the cheats folder...|",
                                        "&Options:", "&Settings|Ctrl+Shift+S", "Check for &updates|",
                                        "&Support:", "&About NKR|", "&Tutorials|", "&FeedBack|"}));
 

@@ -134,7 +134,8 @@ QStringList EmulatorModel::run(const QString& cheatsFolder, const QString& crc)
 QStringList EmulatorModel::run(const QString& cheatsFolder, const QString& crc,
                                const QSet<QString>& enabled)
 {
-    const QStringList entries = QDir(cheatsFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList entries =
+        QDir(cheatsFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     const QRegularExpression serialForm("^[^_]+_" + crc + ".*\\.pnach$",
                                         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression crcForm("^" + crc + ".*\\.pnach$",
