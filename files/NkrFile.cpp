@@ -14,8 +14,28 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
+// A code line as the file holds it. The reader takes every line as it is, so only what
+// keeps the cheat's meaning is changed: a raw code (two words of 8 hex digits, with or
+// without the space between them) is written in its usual form and a "patch=" statement
+// trimmed; any other line is written as typed, never cut to its first and last 8
+// characters, which would make another code of it. What the reader would take for the
+// end of the line must change: an empty line, which would end the cheat, becomes one
+// space, and so does a lone CR inside a line.
+QString nkrLine(const QString& line)
+{
+    if (CodeLines::kind(line) != CodeLines::Kind::Other)
+        return CodeLines::toNkr(line);
+    const QString code = CodeLines::trimmed(line);
+    if (code.size() == 16 && std::all_of(code.begin(), code.end(), CodeLines::isHexDigit))
+        return CodeLines::toNkr(code);
+    if (line.isEmpty())
+        return QStringLiteral(" ");
+    return QString(line).replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+
 QString prepareSelect(QSqlQuery& select)
 {
     select.setForwardOnly(true);
@@ -37,7 +57,7 @@ Result writeWith(QSqlQuery& select, const QString& path, const Game& game)
         text += "\n\n" + Statements::oneLine(select.value(0).toString());
         const QStringList lines = CodeLines::split(select.value(1).toString());
         for (const QString& line : lines)
-            text += '\n' + CodeLines::toNkr(line);
+            text += '\n' + nkrLine(line);
     }
     const bool readAll = !select.lastError().isValid();
     const QString readError = Result::databaseFailure("read", select.lastError());
