@@ -18,6 +18,16 @@ inline const char* const cheatsOfGame = "SELECT desc, lines FROM `Cheats` WHERE 
 constexpr int nameWidth = 128;
 constexpr int titleWidth = 256;
 
+// What the game list and the cheat list read. A library written by another program may
+// hold a name or title of megabytes, which a list would copy, sort, index for searching
+// and draw whole at every start; each is read cut to the width NKR stores it with (the
+// first value bound: nameWidth, titleWidth).
+// Every game in the order of the index on name.
+inline const char* const gameList = "SELECT substr(name, 1, ?), crc FROM `Games` ORDER BY name";
+// The cheats of one game (the crc bound second).
+inline const char* const cheatList =
+    "SELECT id, crc, substr(desc, 1, ?), lines, state FROM `Cheats` WHERE crc=?";
+
 // A text bound as a value must never be NULL: the columns are NOT NULL and a null
 // QString would bind as NULL.
 inline QVariant text(const QString& value)

@@ -446,6 +446,19 @@ private slots:
         QCOMPARE(shown(view), (QStringList{"a:x", "b:", "c:x"}));
     }
 
+    // A title another program stored without limit (a megabyte here) is listed cut to
+    // the width NKR stores, as if NKR had stored it.
+    void overlongTitlesAreReadCut()
+    {
+        TestFolder folder;
+        QVERIFY(QSqlQuery(databaseConnection())
+                    .exec("INSERT INTO Cheats VALUES(null, 'ADF1240C', "
+                          "printf('%.*c', 1000000, 't'), '20B31721 24020002', 'x')"));
+        insert("Max HP", false);
+        CheatView view(nullptr, game);
+        QCOMPARE(shown(view), (QStringList{"Max HP:", QString(256, 't') + ":x"}));
+    }
+
     // The box is ticked exactly for the cheats "Save & Quit" writes, whatever state text
     // another tool stored.
     void boxIsTickedForWhatTheFileGets_data()
