@@ -7,6 +7,10 @@
 // operations and the bulk writer, so that both match and store rows the same way.
 namespace Statements {
 inline const char* const gameExists = "SELECT COUNT(*) AS n FROM `Games` WHERE crc=?";
+// The stored crc of the game whose crc differs from the one bound only in letter case,
+// the same one first (the crc is bound twice).
+inline const char* const storedCrc =
+    "SELECT crc FROM `Games` WHERE crc=? COLLATE NOCASE ORDER BY crc=? DESC LIMIT 1";
 inline const char* const insertGame = "INSERT INTO `Games` VALUES(?,?)";
 inline const char* const cheatExists = "SELECT COUNT(*) AS n FROM `Cheats` WHERE crc=? AND lines=?";
 inline const char* const insertCheat = "INSERT INTO `Cheats` VALUES(null,?,?,?,?)";

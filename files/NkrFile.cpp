@@ -192,13 +192,13 @@ NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
                                        "with \"CRC: \".");
         return result;
     }
-    const QString crc = lines.at(1).mid(5).toUpper();
-    result.game = Game(name, crc);
-    if (crc.isEmpty()) {
+    const QString read = lines.at(1).mid(5).toUpper();
+    result.game = Game(name, read);
+    if (read.isEmpty()) {
         result.reason = QStringLiteral("The file has no CRC.");
         return result;
     }
-    if (!CrcFileName::isValid(crc)) {
+    if (!CrcFileName::isValid(read)) {
         result.reason = QStringLiteral("The CRC is not 8 hexadecimal digits, so PCSX2 could "
                                        "not use its cheats.");
         return result;
@@ -209,6 +209,8 @@ NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
         records.clearError();
         return result;
     }
+    // A game the library holds under the same digits in other letter case is this game.
+    const QString crc = records.storedCrc(read);
     if (!records.gameExists(crc) && !records.hasFailed())
         result.games = records.insertGame(result.game) ? 1 : 0;
 

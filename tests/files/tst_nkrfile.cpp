@@ -229,20 +229,30 @@ private slots:
         QCOMPARE(result.cheats, expected.size());
     }
 
+    // The file's CRC is ADF1240C. A game stored under the same digits in other letter
+    // case (older copies stored CRCs as they came) is that game, and keeps its CRC.
+    void knownCrcKeepsItsNameAndGainsNewCheats_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("same CRC") << "ADF1240C";
+        QTest::newRow("small letters") << "adf1240c";
+        QTest::newRow("mixed letters") << "AdF1240c";
+    }
     void knownCrcKeepsItsNameAndGainsNewCheats()
     {
+        QFETCH(QString, stored);
         TestFolder folder;
-        QVERIFY(dbInsertGame(Game("Stored name", "ADF1240C")));
-        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Mine", "20B31721 24020002", true)));
+        QVERIFY(dbInsertGame(Game("Stored name", stored)));
+        QVERIFY(dbInsertCheat(Cheat(0, stored, "Mine", "20B31721 24020002", true)));
         QVERIFY(TestFolder::writeFile(folder.path("/in.nkr"), fixture("ADF1240C.nkr")));
         const NkrReadResult result = Fixtures::importNkr(folder.path("/in.nkr"));
         QVERIFY(result.ok);
         QVERIFY(result.games == 0);
         QCOMPARE(result.cheats, 1);
-        QCOMPARE(games(), QStringList{"Stored name|ADF1240C"});
-        QCOMPARE(cheats(), (QStringList{"ADF1240C|Mine|20B31721 24020002|x",
-                                        "ADF1240C|Unlimited money|20B31721 24020002\n21F3129A "
-                                        "0000FFFF|"}));
+        QCOMPARE(games(), QStringList{"Stored name|" + stored});
+        QCOMPARE(cheats(), (QStringList{stored + "|Mine|20B31721 24020002|x",
+                                        stored + "|Unlimited money|20B31721 24020002\n21F3129A "
+                                                 "0000FFFF|"}));
     }
 
     void unusableFilesAreSkipped_data()
