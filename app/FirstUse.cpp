@@ -49,7 +49,17 @@ void firstUse()
         "Undestood!\nOne last thing, Do you want me to automatically search if there is a new "
         "update?",
         QMessageBox::Yes | QMessageBox::No);
-    writeOptions(folder, answer == QMessageBox::Yes);
+    const Result written = writeOptions(folder, answer == QMessageBox::Yes);
+    if (!written.ok) {
+        // Without the settings file nothing chosen here is kept, and this wizard comes back
+        // at the next start: say so instead of "We can start now".
+        Prompt::warning(nullptr, "Fail",
+                        written.reason +
+                            "\n\nYour choices were not saved. Check that NKR's folder\n" +
+                            AppPaths::root() +
+                            "\ncan be written to; until then I will ask again at every start.");
+        return;
+    }
 
     Prompt::information(nullptr, "Done", "Good !\n We can start now");
 }

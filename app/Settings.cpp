@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QPair>
 #include <QSettings>
@@ -30,9 +31,10 @@ QString resolutionGroup(int window)
 // ends. So on failure the values read before are put back in the cache.
 Result store(const QString& path, const QList<QPair<QString, QVariant>>& values)
 {
-    // Opening read-write creates the file when it is missing.
+    // Opening read-write creates the file when it is missing; when that fails, the
+    // system's reason is the one to give.
     QFile file(path);
-    file.open(QIODevice::ReadWrite);
+    const QString openFailure = file.open(QIODevice::ReadWrite) ? QString() : file.errorString();
     file.close();
     QSettings settings(path, QSettings::IniFormat);
     QList<QPair<QString, QVariant>> before;
@@ -49,7 +51,12 @@ Result store(const QString& path, const QList<QPair<QString, QVariant>>& values)
         else
             settings.remove(value.first);
     }
-    return Result::failure(QStringLiteral("The settings could not be written to ") + path, path);
+    QString reason = QStringLiteral("The settings could not be written to ") + path;
+    if (!QFileInfo(QFileInfo(path).path()).isDir())
+        reason += QStringLiteral(" (its folder is missing)");
+    else if (!openFailure.isEmpty())
+        reason += " (" + openFailure + ")";
+    return Result::failure(reason, path);
 }
 } // namespace
 

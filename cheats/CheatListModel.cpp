@@ -19,7 +19,8 @@ Result CheatListModel::reload(int sort)
 {
     QSqlQuery query(databaseConnection());
     query.setForwardOnly(true);
-    bool ok = query.prepare("SELECT id, crc, desc, lines, state FROM Cheats WHERE crc=?");
+    bool ok = query.prepare(Statements::cheatList);
+    query.addBindValue(Statements::titleWidth);
     query.addBindValue(Statements::text(m_crc));
     ok = ok && query.exec();
     QVector<Entry> read;

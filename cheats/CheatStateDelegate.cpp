@@ -15,7 +15,10 @@ CheatStateDelegate::CheatStateDelegate(QObject* parent) : QStyledItemDelegate(pa
 
 bool CheatStateDelegate::isEnabled(const QModelIndex& index)
 {
-    return !index.data(Qt::DisplayRole).toString().isEmpty();
+    // The box shows what "Save & Quit" will do: the cheat file takes only the cheats stored
+    // as "x" exactly. Another tool may have stored "X" or "1"; ticking those would promise
+    // a cheat the file never gets (one click then stores "x").
+    return index.data(Qt::DisplayRole).toString() == QLatin1String("x");
 }
 
 QRect CheatStateDelegate::boxRect(const QStyleOptionViewItem& option)

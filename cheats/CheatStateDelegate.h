@@ -2,9 +2,9 @@
 
 #include <QStyledItemDelegate>
 
-// Draws the state column of the cheat list as a check box, ticked when the cheat is
-// enabled (its stored state is not empty), and reports a click on the box. The model
-// keeps its stored texts; the list decides what a click does.
+// Draws the state column of the cheat list as a check box, ticked when the cheat goes
+// into the cheat file (its stored state is "x"), and reports a click on the box. The
+// model keeps its stored texts; the list decides what a click does.
 class CheatStateDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

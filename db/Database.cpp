@@ -26,6 +26,11 @@ const char* const createCheatsIndex = "CREATE INDEX IF NOT EXISTS `Cheats_crc` O
 // is the order of the cheat file.
 const char* const createCheatsLinesIndex =
     "CREATE INDEX IF NOT EXISTS `Cheats_lines_crc` ON `Cheats`(`lines`,`crc`)";
+// Imports and merges look a game up by its crc without regard to letter case (older
+// copies stored CRCs as they came, some in small letters): without this index each such
+// lookup reads every game.
+const char* const createGamesCrcIndex =
+    "CREATE INDEX IF NOT EXISTS `Games_crc_nocase` ON `Games`(`crc` COLLATE NOCASE)";
 // The game list always reads the games sorted by name. This index holds both columns in
 // that order, so the list (filtered or not) is read straight from it without sorting,
 // which keeps start-up and every search keystroke cheap on a large library.
@@ -256,6 +261,7 @@ Result createDatabase()
     query.exec(createCheatsIndex);
     query.exec(createCheatsLinesIndex);
     query.exec(createGamesIndex);
+    query.exec(createGamesCrcIndex);
     // Without it (a read-only library) NKR's files are known by their banner alone.
     query.exec(createWrittenFiles);
     return Result::success(path);

@@ -3,10 +3,14 @@
 #include "app/AppPaths.h"
 #include "db/Database.h"
 #include "db/RecordWriter.h"
+#include "db/Statements.h"
+#include "files/CrcFileName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -36,19 +40,48 @@ QString countRows(QSqlQuery& query, const QString& table, int* count)
     return QString();
 }
 
-// One phase of the merge: every row of statement on the second database, in the order
-// SQLite returns them. add gets the percentage the row stands for: a counter that
-// grows by 100 after every row, added or not, divided by the row count, so the k-th of
-// n rows stands for 100 * k / n percent. Returns the error that ended the phase.
-QString eachRow(QSqlQuery& read, const QString& statement, int rows, RecordWriter& records,
-                const std::function<bool()>& keepGoing, const std::function<void(int percent)>& add)
+// What the merge reads of the second file: the columns it takes, by name, never "*": a
+// file may hold further columns, computed ones among them, which SQLite would compute
+// for every row read (one such column was a gigabyte a row). Every value is bounded in
+// SQL before it is read, with the values bound in the order given:
+// - names and titles one character wider than NKR stores them, so that the store still
+//   sees that they are cut;
+// - the crc one character longer than a CRC, enough to tell it is none;
+// - the code text not at all when it is longer than a cheat NKR takes, with a flag that
+//   says so.
+const char* const readGames = "SELECT substr(name, 1, ?), substr(crc, 1, 9) FROM `Games`";
+const char* const readCheats =
+    "SELECT substr(crc, 1, 9), substr(desc, 1, ?), "
+    "CASE WHEN length(lines) <= ? THEN lines END, length(lines) > ? FROM `Cheats`";
+
+// A CRC as the imports take one: 8 hex digits, stored in capitals; empty when it is none.
+QString crcOf(const QVariant& value)
 {
-    if (!read.exec(statement))
+    const QString crc = value.toString().toUpper();
+    return CrcFileName::isValid(crc) ? crc : QString();
+}
+
+// One phase of the merge: every row of statement, with values bound, on the second
+// database, in the order SQLite returns them. add gets the percentage the row stands
+// for: a counter that grows by 100 after every row, added or not, divided by the row
+// count, so the k-th of n rows stands for 100 * k / n percent; it returns why the row
+// ends the merge, or nothing. Returns the error that ended the phase.
+QString eachRow(QSqlQuery& read, const QString& statement, const QVariantList& values, int rows,
+                RecordWriter& records, const std::function<bool()>& keepGoing,
+                const std::function<QString(int percent)>& add)
+{
+    if (!read.prepare(statement))
+        return read.lastError().text();
+    for (const QVariant& value : values)
+        read.addBindValue(value);
+    if (!read.exec())
         return read.lastError().text();
     for (int counter = 100; read.next(); counter += 100) {
         if (!keepGoing())
             return QString();
-        add(counter / qMax(rows, 1));
+        const QString refused = add(counter / qMax(rows, 1));
+        if (!refused.isEmpty())
+            return refused;
         if (records.hasFailed())
             return records.error();
     }
@@ -143,36 +176,65 @@ struct Merge
             progress(text);
     }
 
+    // A game whose crc is no CRC is left out (its cheats could never reach PCSX2), and
+    // one whose crc differs from a stored one only in letter case is that game.
     QString addGames(int rows)
     {
         const auto go = [this] { return next(); };
-        return eachRow(read, "SELECT * FROM `Games`", rows, records, go, [&](int percent) {
-            const QString crc = read.value(1).toString();
-            if (records.gameExists(crc) || records.hasFailed())
-                return;
+        const QVariantList bounds{Statements::nameWidth + 1};
+        return eachRow(read, readGames, bounds, rows, records, go, [&](int percent) {
+            const QString crc = crcOf(read.value(1));
+            if (crc.isEmpty()) {
+                ++result.leftOut;
+                return QString();
+            }
+            if (records.gameExists(records.storedCrc(crc)) || records.hasFailed())
+                return QString();
             const QString name = read.value(0).toString();
             report("[1/2] - " + QString::number(percent) + "% - Adding game: " + name);
             if (records.insertGame(Game(name, crc)))
                 ++result.games;
+            return QString();
         });
     }
 
     // The duplicate test is one lookup in the index of code text and crc, so each cheat
     // costs the same however large its game or the local library, and nothing of the
     // local library is held in memory. A cheat added here is found by the next test, so two
-    // identical cheats of the second file are added once.
+    // identical cheats of the second file are added once. Its crc follows the rule of the
+    // games: a cheat of a game stored in other letter case goes to that game.
     QString addCheats(int rows)
     {
         const auto go = [this] { return next(); };
-        return eachRow(read, "SELECT * FROM `Cheats`", rows, records, go, [&](int percent) {
-            const QString crc = read.value(1).toString();
-            const QString lines = read.value(3).toString();
+        const QVariantList bounds{Statements::titleWidth + 1, DatabaseMerge::maxCodeLength,
+                                  DatabaseMerge::maxCodeLength};
+        QHash<QString, QString> storedCrcs;
+        return eachRow(read, readCheats, bounds, rows, records, go, [&](int percent) {
+            if (read.value(3).toBool()) {
+                return "The second database holds a cheat whose code is longer than " +
+                       QLocale(QLocale::English).toString(DatabaseMerge::maxCodeLength) +
+                       " characters, more than NKR takes: \"" +
+                       Statements::oneLine(read.value(1).toString(), Statements::titleWidth) +
+                       "\".";
+            }
+            QString crc = crcOf(read.value(0));
+            if (crc.isEmpty()) {
+                ++result.leftOut;
+                return QString();
+            }
+            // The cheats of a game come one after another; no game is added meanwhile.
+            auto known = storedCrcs.constFind(crc);
+            if (known == storedCrcs.constEnd())
+                known = storedCrcs.insert(crc, records.storedCrc(crc));
+            crc = *known;
+            const QString lines = read.value(2).toString();
             if (records.cheatExists(crc, lines) || records.hasFailed())
-                return;
-            const QString desc = read.value(2).toString();
+                return QString();
+            const QString desc = read.value(1).toString();
             report("[2/2] - " + QString::number(percent) + "% - Adding cheat: " + desc);
             if (records.insertCheat(Cheat(0, crc, desc, lines, false)))
                 ++result.cheats;
+            return QString();
         });
     }
 };
@@ -230,6 +292,7 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
         // The transaction is rolled back when records goes.
         result.games = 0;
         result.cheats = 0;
+        result.leftOut = 0;
         result.outcome = DatabaseMergeResult::Cancelled;
         result.reason = "The merge was cancelled, so nothing was added to your database.";
         return result;
@@ -239,6 +302,7 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
     if (!error.isEmpty()) {
         result.games = 0;
         result.cheats = 0;
+        result.leftOut = 0;
         result.reason = failed + error;
         return result;
     }

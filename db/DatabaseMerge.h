@@ -21,11 +21,15 @@ struct DatabaseMergeResult : Result
     Outcome outcome = Failed;
     QString backupPath; // the backup of the local database taken before adding
     int cutTexts = 0;   // names and titles added cut to the width of their column
+    int leftOut = 0;    // games and cheats left out: their crc is not 8 hex digits
 };
 
 // Adds the games and cheats of a second cheat database to the local one. Only adds:
 // a game whose crc is known, and a cheat whose game already has a cheat with the very
 // same code text, are left out, so local data always wins. Added cheats are disabled.
+// CRCs follow the rule of the imports: 8 hex digits, stored in capitals, and one that
+// differs from a stored CRC only in letter case names that game; a game or cheat whose
+// crc is no CRC is left out. A cheat whose code is larger than NKR takes refuses the file.
 //
 // The second file is read through its own connection "db2", which exists only during
 // merge(); only its real tables are read (a view could compute rows without end).
@@ -40,6 +44,11 @@ public:
     // Called before each row of the second file is looked at, with the rows done and the
     // rows in all; the merge stops, undone, as soon as it returns false.
     using KeepGoing = std::function<bool(int done, int total)>;
+
+    // The longest code text a cheat of the second file may have: far above any real cheat
+    // (the longest run to a few thousand code lines of 17 characters), and small enough
+    // that reading one costs no noticeable time or memory.
+    static constexpr int maxCodeLength = 1024 * 1024;
 
     static QString backupPath(const QDateTime& when);
 

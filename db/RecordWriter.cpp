@@ -14,15 +14,16 @@ const char* const savepointName = "nkr_part";
 } // namespace
 
 RecordWriter::RecordWriter()
-    : m_db(databaseConnection()), m_gameExists(m_db), m_insertGame(m_db), m_cheatExists(m_db),
-      m_insertCheat(m_db), m_cheatsOfGame(m_db), m_setCheatState(m_db), m_copyCheat(m_db),
-      m_deleteCheat(m_db)
+    : m_db(databaseConnection()), m_gameExists(m_db), m_storedCrc(m_db), m_insertGame(m_db),
+      m_cheatExists(m_db), m_insertCheat(m_db), m_cheatsOfGame(m_db), m_setCheatState(m_db),
+      m_copyCheat(m_db), m_deleteCheat(m_db)
 {
     if (!m_db.isOpen()) {
         fail(m_db.lastError().text());
         return;
     }
     m_ready = prepare(m_gameExists, Statements::gameExists) &&
+              prepare(m_storedCrc, Statements::storedCrc) &&
               prepare(m_insertGame, Statements::insertGame) &&
               prepare(m_cheatExists, Statements::cheatExists) &&
               prepare(m_insertCheat, Statements::insertCheat) &&
@@ -81,6 +82,7 @@ bool RecordWriter::commit()
         return false;
     // Lookups still positioned on a row would otherwise keep their statements open.
     m_gameExists.finish();
+    m_storedCrc.finish();
     m_cheatExists.finish();
     m_cheatsOfGame.finish();
     if (!m_db.commit()) {
@@ -97,6 +99,7 @@ void RecordWriter::rollback()
     if (!m_inTransaction)
         return;
     m_gameExists.finish();
+    m_storedCrc.finish();
     m_cheatExists.finish();
     m_cheatsOfGame.finish();
     m_db.rollback();
@@ -118,6 +121,7 @@ bool RecordWriter::releaseSavepoint()
 void RecordWriter::rollbackToSavepoint()
 {
     m_gameExists.finish();
+    m_storedCrc.finish();
     m_cheatExists.finish();
     m_cheatsOfGame.finish();
     QSqlQuery query(m_db);
@@ -152,6 +156,21 @@ bool RecordWriter::gameExists(const QString& crc)
         return false;
     m_gameExists.bindValue(0, text(crc));
     return count(m_gameExists);
+}
+
+QString RecordWriter::storedCrc(const QString& crc)
+{
+    if (!m_ready || crc.isEmpty())
+        return crc;
+    m_storedCrc.bindValue(0, text(crc));
+    m_storedCrc.bindValue(1, text(crc));
+    if (!m_storedCrc.exec()) {
+        fail(m_storedCrc.lastError().text());
+        return crc;
+    }
+    const QString stored = m_storedCrc.next() ? m_storedCrc.value(0).toString() : crc;
+    m_storedCrc.finish();
+    return stored;
 }
 
 bool RecordWriter::insertGame(const Game& game)

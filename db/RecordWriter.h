@@ -45,6 +45,11 @@ public:
 
     // A failed lookup reads as "not there" and records the error.
     bool gameExists(const QString& crc);
+    // The crc under which the library knows the game of crc: the stored one when a game's
+    // crc differs from it only in letter case (older copies stored CRCs as they came, in
+    // small letters too), else crc itself. Cheats of that game go to the stored crc, so
+    // that one game never becomes two.
+    QString storedCrc(const QString& crc);
     bool insertGame(const Game& game);
     bool cheatExists(const QString& crc, const QString& lines);
     bool insertCheat(const Cheat& cheat);
@@ -72,6 +77,7 @@ private:
 
     QSqlDatabase m_db;
     QSqlQuery m_gameExists;
+    QSqlQuery m_storedCrc;
     QSqlQuery m_insertGame;
     QSqlQuery m_cheatExists;
     QSqlQuery m_insertCheat;

@@ -7,6 +7,10 @@
 // operations and the bulk writer, so that both match and store rows the same way.
 namespace Statements {
 inline const char* const gameExists = "SELECT COUNT(*) AS n FROM `Games` WHERE crc=?";
+// The stored crc of the game whose crc differs from the one bound only in letter case,
+// the same one first (the crc is bound twice).
+inline const char* const storedCrc =
+    "SELECT crc FROM `Games` WHERE crc=? COLLATE NOCASE ORDER BY crc=? DESC LIMIT 1";
 inline const char* const insertGame = "INSERT INTO `Games` VALUES(?,?)";
 inline const char* const cheatExists = "SELECT COUNT(*) AS n FROM `Cheats` WHERE crc=? AND lines=?";
 inline const char* const insertCheat = "INSERT INTO `Cheats` VALUES(null,?,?,?,?)";
@@ -23,6 +27,16 @@ inline const char* const deleteCheat = "DELETE FROM `Cheats` WHERE id=?";
 // enforce them; every name and title stored goes through oneLine() to keep to them.
 constexpr int nameWidth = 128;
 constexpr int titleWidth = 256;
+
+// What the game list and the cheat list read. A library written by another program may
+// hold a name or title of megabytes, which a list would copy, sort, index for searching
+// and draw whole at every start; each is read cut to the width NKR stores it with (the
+// first value bound: nameWidth, titleWidth).
+// Every game in the order of the index on name.
+inline const char* const gameList = "SELECT substr(name, 1, ?), crc FROM `Games` ORDER BY name";
+// The cheats of one game (the crc bound second).
+inline const char* const cheatList =
+    "SELECT id, crc, substr(desc, 1, ?), lines, state FROM `Cheats` WHERE crc=?";
 
 // A text bound as a value must never be NULL: the columns are NOT NULL and a null
 // QString would bind as NULL.

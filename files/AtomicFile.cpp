@@ -6,24 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-Result writeInPlace(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Result::failure(AtomicFile::reasonOf(file.errorString()), path);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = AtomicFile::reasonOf(file.errorString());
-        file.close();
-        return Result::failure(reason, path);
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return Result::failure(AtomicFile::reasonOf(file.errorString()), path);
-    return Result::success(path);
-}
-} // namespace
-
 QString AtomicFile::reasonOf(const QString& systemReason)
 {
     // Qt says "Unknown error" when the system gave no reason, which a full disk often
@@ -43,9 +25,16 @@ Result AtomicFile::write(const QString& path, const QByteArray& bytes)
 
     QTemporaryFile scratch(path + ".XXXXXX");
     if (!scratch.open()) {
-        if (target.exists())
-            return writeInPlace(path, bytes);
-        return Result::failure(reasonOf(scratch.errorString()), path);
+        // Never written over in place instead: should the disk fill up partway, a good
+        // file would be left cut off in the middle of a line.
+        QString reason = reasonOf(scratch.errorString());
+        if (target.exists()) {
+            if (!reason.endsWith(QLatin1Char('.')))
+                reason += QLatin1Char('.');
+            reason += QStringLiteral(" No new file can be made in its folder, so the file was "
+                                     "left as it was.");
+        }
+        return Result::failure(reason, path);
     }
     if (scratch.write(bytes) != bytes.size() || !scratch.flush())
         return Result::failure(reasonOf(scratch.errorString()), path);

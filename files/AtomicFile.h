@@ -11,8 +11,9 @@
 //   no half-written file is ever seen under the name, and a failure leaves the old
 //   file as it was;
 // - a target the user has write-protected is left alone and reported;
-// - only when the folder forbids the scratch file (a folder the user may not create
-//   files in, holding a file they may change) is the target written in place.
+// - the target is never written in place: when the folder forbids the scratch file (a
+//   folder the user may not create files in, or a disk without room for a new file),
+//   the write fails and the old file stays.
 // The rename does not wait for the disk: an export of many files would otherwise take
 // seconds.
 class AtomicFile

@@ -14,8 +14,28 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
+// A code line as the file holds it. The reader takes every line as it is, so only what
+// keeps the cheat's meaning is changed: a raw code (two words of 8 hex digits, with or
+// without the space between them) is written in its usual form and a "patch=" statement
+// trimmed; any other line is written as typed, never cut to its first and last 8
+// characters, which would make another code of it. What the reader would take for the
+// end of the line must change: an empty line, which would end the cheat, becomes one
+// space, and so does a lone CR inside a line.
+QString nkrLine(const QString& line)
+{
+    if (CodeLines::kind(line) != CodeLines::Kind::Other)
+        return CodeLines::toNkr(line);
+    const QString code = CodeLines::trimmed(line);
+    if (code.size() == 16 && std::all_of(code.begin(), code.end(), CodeLines::isHexDigit))
+        return CodeLines::toNkr(code);
+    if (line.isEmpty())
+        return QStringLiteral(" ");
+    return QString(line).replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+
 QString prepareSelect(QSqlQuery& select)
 {
     select.setForwardOnly(true);
@@ -37,7 +57,7 @@ Result writeWith(QSqlQuery& select, const QString& path, const Game& game)
         text += "\n\n" + Statements::oneLine(select.value(0).toString());
         const QStringList lines = CodeLines::split(select.value(1).toString());
         for (const QString& line : lines)
-            text += '\n' + CodeLines::toNkr(line);
+            text += '\n' + nkrLine(line);
     }
     const bool readAll = !select.lastError().isValid();
     const QString readError = Result::databaseFailure("read", select.lastError());
@@ -172,13 +192,13 @@ NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
                                        "with \"CRC: \".");
         return result;
     }
-    const QString crc = lines.at(1).mid(5).toUpper();
-    result.game = Game(name, crc);
-    if (crc.isEmpty()) {
+    const QString read = lines.at(1).mid(5).toUpper();
+    result.game = Game(name, read);
+    if (read.isEmpty()) {
         result.reason = QStringLiteral("The file has no CRC.");
         return result;
     }
-    if (!CrcFileName::isValid(crc)) {
+    if (!CrcFileName::isValid(read)) {
         result.reason = QStringLiteral("The CRC is not 8 hexadecimal digits, so PCSX2 could "
                                        "not use its cheats.");
         return result;
@@ -189,6 +209,8 @@ NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
         records.clearError();
         return result;
     }
+    // A game the library holds under the same digits in other letter case is this game.
+    const QString crc = records.storedCrc(read);
     if (!records.gameExists(crc) && !records.hasFailed())
         result.games = records.insertGame(result.game) ? 1 : 0;
 

@@ -31,7 +31,8 @@ struct NkrExportFailure
 //   CRC: <crc>            (no line end here when the game has no cheats)
 //   <empty line>
 //   <cheat title>
-//   <code line>...        (first 8 characters, a space, last 8 characters)
+//   <code line>...        (a raw code as "<8 digits> <8 digits>", any other line as
+//                          stored; an empty one as a single space)
 //   <empty line>          (before each further cheat)
 //   ...                   (no line end after the last line)
 //

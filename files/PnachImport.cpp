@@ -92,7 +92,7 @@ PnachImportResult PnachImport::read(const QString& path)
 {
     const QFileInfo info(path);
     QString reason;
-    const QString crc = CrcFileName::fromFileName(info.fileName(), &reason);
+    const QString crc = m_records.storedCrc(CrcFileName::fromFileName(info.fileName(), &reason));
     if (crc.isEmpty())
         return skipped(path, reason);
     const bool asRun = isInCheatsFolder(info);

@@ -2,6 +2,7 @@
 
 #include "app/SearchKey.h"
 #include "db/Database.h"
+#include "db/Statements.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -18,7 +19,8 @@ Result GameListModel::reload()
     query.setForwardOnly(true);
     // In the order of the index on name: close to the order of the list, which keeps the
     // sort below and the filling of the index mostly walking through memory in sequence.
-    if (!query.exec("SELECT name, crc FROM Games ORDER BY name"))
+    if (!query.prepare(Statements::gameList) ||
+        (query.addBindValue(Statements::nameWidth), !query.exec()))
         return Result::failure(Result::databaseFailure("read", query.lastError()));
 
     QVector<Entry> read;

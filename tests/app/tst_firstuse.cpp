@@ -1,3 +1,4 @@
+#include "app/AppPaths.h"
 #include "app/FirstUse.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
@@ -111,6 +112,33 @@ private slots:
         QSettings raw(folder.path("/config/options.ini"), QSettings::IniFormat);
         QCOMPARE(raw.value("Options/path").toString(), storedPath);
         QCOMPARE(raw.value("Options/update").toString(), storedUpdate);
+    }
+
+    // An application folder that cannot be written to keeps no settings: the wizard says
+    // what failed and where, not that all is ready, and nothing is left behind for the
+    // next start to take for a finished first use.
+    void unwritableFolderIsSaid()
+    {
+        const QString disk = TestFolder::faultDisk("readonly");
+        if (disk.isEmpty())
+            QSKIP("no test disk on this platform (mounting needs root on Linux)");
+        TestFolder folder(false);
+        // A read-only folder without settings of its own.
+        const QString root = disk + "/config";
+        AppPaths::setRootForTesting(root);
+        PromptScript script;
+        script.answer(QMessageBox::Ok).answer(QString("/srv/cheats")).answer(QMessageBox::Yes);
+        firstUse();
+        AppPaths::setRootForTesting(folder.root());
+
+        QCOMPARE(script.titles(),
+                 (QStringList{"First use", "Please choose the *pcsx2*/cheats folder",
+                              "Do you want auto updates?", "Fail"}));
+        const Prompt::Request told = script.shown.last();
+        QCOMPARE(told.kind, Prompt::Warning);
+        QVERIFY2(told.text.contains(root + "/config/options.ini"), qPrintable(told.text));
+        QVERIFY(!told.text.contains("We can start now"));
+        QVERIFY(!QFile::exists(root + "/config/options.ini"));
     }
 
     void presentOptionsFileShowsNothing_data()

@@ -1,5 +1,7 @@
+#include "cheats/CheatStateDelegate.h"
 #include "cheats/CheatView.h"
 #include "db/Database.h"
+#include "files/PnachWriter.h"
 #include "support/ModalHandler.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
@@ -442,6 +444,50 @@ private slots:
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
                           QPoint(cell.left() + 1, cell.top() + 1));
         QCOMPARE(shown(view), (QStringList{"a:x", "b:", "c:x"}));
+    }
+
+    // A title another program stored without limit (a megabyte here) is listed cut to
+    // the width NKR stores, as if NKR had stored it.
+    void overlongTitlesAreReadCut()
+    {
+        TestFolder folder;
+        QVERIFY(QSqlQuery(databaseConnection())
+                    .exec("INSERT INTO Cheats VALUES(null, 'ADF1240C', "
+                          "printf('%.*c', 1000000, 't'), '20B31721 24020002', 'x')"));
+        insert("Max HP", false);
+        CheatView view(nullptr, game);
+        QCOMPARE(shown(view), (QStringList{"Max HP:", QString(256, 't') + ":x"}));
+    }
+
+    // The box is ticked exactly for the cheats "Save & Quit" writes, whatever state text
+    // another tool stored.
+    void boxIsTickedForWhatTheFileGets_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("x") << "x";
+        QTest::newRow("capital X") << "X";
+        QTest::newRow("1") << "1";
+        QTest::newRow("x and a space") << "x ";
+        QTest::newRow("empty") << "";
+        QTest::newRow("NULL") << QString();
+    }
+    void boxIsTickedForWhatTheFileGets()
+    {
+        QFETCH(QString, state);
+        TestFolder folder;
+        folder.setCheatsFolder(folder.root());
+        QSqlQuery insert(databaseConnection());
+        QVERIFY(insert.prepare(
+            "INSERT INTO Cheats VALUES(null,'ADF1240C','Max HP','20B31721 24020002',?)"));
+        insert.addBindValue(state);
+        QVERIFY(insert.exec());
+        CheatView view(nullptr, game);
+        const bool ticked = CheatStateDelegate::isEnabled(view.model()->index(0, 4));
+        QVERIFY(writePnachFile(game).ok);
+        const bool written =
+            TestFolder::readFile(folder.path("/ADF1240C.pnach")).contains("\n//Max HP\n");
+        QCOMPARE(ticked, written);
+        QCOMPARE(ticked, state == "x");
     }
 
     // However long a title is, the state column stays in sight, and the title is cut

@@ -72,6 +72,22 @@ struct Window
     std::unique_ptr<QSignalSpy> refreshes;
 };
 
+// A second database made by running statements, for files no version of NKR writes.
+bool makeBy(const QString& path, const QStringList& statements)
+{
+    bool ok = true;
+    {
+        QSqlDatabase maker = QSqlDatabase::addDatabase("QSQLITE", "maker");
+        maker.setDatabaseName(path);
+        ok = maker.open();
+        for (const QString& statement : statements)
+            ok = ok && QSqlQuery(maker).exec(statement);
+        maker.close();
+    }
+    QSqlDatabase::removeDatabase("maker");
+    return ok;
+}
+
 Run merge(const QString& path, const QDateTime& now = when)
 {
     Run run;
@@ -147,6 +163,98 @@ private slots:
         QCOMPARE(games(), (QStringList{"Two  lines|AAAAAAAA", QString(128, 'n') + "|BBBBBBBB"}));
         QCOMPARE(cheats(), (QStringList{"AAAAAAAA|" + QString(256, 't') + "|1\r\n2|",
                                         "AAAAAAAA|Line break|3|"}));
+    }
+
+    // Only the columns of a cheat database are read, by name: a further column that
+    // SQLite computes (a megabyte a row here) is never computed and shifts nothing.
+    void readsOnlyTheColumnsItTakes()
+    {
+        TestFolder folder;
+        const QString second = folder.path("/second.db");
+        const QString pad = "pad TEXT AS (printf('%.*c', 1000000, 'x')) VIRTUAL";
+        QVERIFY(
+            makeBy(second, {"CREATE TABLE Games(" + pad + ", name varchar(128), crc char(8))",
+                            "CREATE TABLE Cheats(id integer PRIMARY KEY, " + pad +
+                                ", crc char(8), desc varchar(256), lines text, state varchar(1))",
+                            "INSERT INTO Games(name, crc) VALUES('New', 'BBBBBBBB')",
+                            "INSERT INTO Cheats(crc, desc, lines, state) "
+                            "VALUES('BBBBBBBB', 'Max HP', '20B31721 24020002', 'x')"}));
+        const Run run = merge(second);
+        QCOMPARE(run.result.outcome, DatabaseMergeResult::Merged);
+        QCOMPARE(games(), QStringList{"New|BBBBBBBB"});
+        QCOMPARE(cheats(), QStringList{"BBBBBBBB|Max HP|20B31721 24020002|"});
+    }
+
+    // A code larger than NKR takes is not read: the file is refused, saying why, and
+    // nothing is added. A code column SQLite would compute is no column of a cheat
+    // database.
+    void refusesCodesLargerThanItTakes_data()
+    {
+        QTest::addColumn<bool>("computed");
+        QTest::newRow("stored code") << false;
+        QTest::newRow("computed code") << true;
+    }
+    void refusesCodesLargerThanItTakes()
+    {
+        QFETCH(bool, computed);
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Local", "AAAAAAAA")));
+        const QString second = folder.path("/second.db");
+        const QString tooLong =
+            "printf('%.*c', " + QString::number(DatabaseMerge::maxCodeLength + 1) + ", '2')";
+        const QString lines = computed ? "lines TEXT AS (" + tooLong + ") VIRTUAL" : "lines text";
+        QVERIFY(
+            makeBy(second, {"CREATE TABLE Games(name varchar(128), crc char(8))",
+                            "CREATE TABLE Cheats(id integer PRIMARY KEY, crc char(8), "
+                            "desc varchar(256), " +
+                                lines + ", state varchar(1))",
+                            "INSERT INTO Games VALUES('New', 'BBBBBBBB')",
+                            "INSERT INTO Cheats(crc, desc, state) VALUES('BBBBBBBB', 'Small', '')",
+                            computed ? "INSERT INTO Cheats(crc, desc, state) "
+                                       "VALUES('BBBBBBBB', 'Huge', '')"
+                                     : "INSERT INTO Cheats(crc, desc, lines, state) "
+                                       "VALUES('BBBBBBBB', 'Huge', " +
+                                           tooLong + ", '')"}));
+        const Run run = merge(second);
+        QCOMPARE(run.result.outcome,
+                 computed ? DatabaseMergeResult::NotADatabase : DatabaseMergeResult::Failed);
+        QVERIFY2(run.result.reason.contains(computed ? "columns" : "\"Huge\""),
+                 qPrintable(run.result.reason));
+        QCOMPARE(games(), QStringList{"Local|AAAAAAAA"});
+        QVERIFY(cheats().isEmpty());
+    }
+
+    // CRCs follow the rule of the imports: 8 hex digits, stored in capitals. One that
+    // differs from a stored CRC only in letter case is that game (here one stored in small
+    // letters by an older copy), and its cheats go to the stored game.
+    void crcsFollowTheRuleOfTheImports()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Local", "0FBE61E8")));
+        QVERIFY(dbInsertGame(Game("Older copy", "adf1240c")));
+        QVERIFY(dbInsertCheat(Cheat(0, "adf1240c", "Mine", "5", true)));
+        const QString second = folder.path("/second.db");
+        QVERIFY(SecondDatabase::make(second,
+                                     {Game("Empty", ""), Game("Junk", "NOT-A-CRC"),
+                                      Game("Spaced", " 0FBE61E8"), Game("Twin", "0fbe61e8"),
+                                      Game("Capitals", "ADF1240C"), Game("New", "1a2b3c4d"),
+                                      Game("Long", "1A2B3C4D5")},
+                                     {{"", "Empty", "1", ""},
+                                      {"NOT-A-CRC", "Junk", "2", ""},
+                                      {" 0FBE61E8", "Spaced", "3", ""},
+                                      {"0fbe61e8", "Twin's", "4", ""},
+                                      {"0FBE61E8", "Twin's again", "4", ""},
+                                      {"ADF1240C", "Known", "5", ""},
+                                      {"ADF1240C", "Capitals'", "6", ""},
+                                      {"1a2b3c4d", "New's", "7", ""}}));
+        const Run run = merge(second);
+        QCOMPARE(run.result.outcome, DatabaseMergeResult::Merged);
+        QCOMPARE(games(), (QStringList{"Local|0FBE61E8", "Older copy|adf1240c", "New|1A2B3C4D"}));
+        QCOMPARE(cheats(), (QStringList{"adf1240c|Mine|5|x", "0FBE61E8|Twin's|4|",
+                                        "adf1240c|Capitals'|6|", "1A2B3C4D|New's|7|"}));
+        QCOMPARE(run.result.games, 1);
+        QCOMPARE(run.result.cheats, 3);
+        QCOMPARE(run.result.leftOut, 7);
     }
 
     void percentages_data()

@@ -82,9 +82,20 @@ private slots:
         QTest::newRow("usual") << "20B31721 24020002" << QByteArray("\n20B31721 24020002");
         QTest::newRow("16 digits gain a space")
             << "20B3172124020002" << QByteArray("\n20B31721 24020002");
-        QTest::newRow("short line twice") << "ABC" << QByteArray("\nABC ABC");
-        QTest::newRow("long line cut")
-            << "20B31721 24020002 // note" << QByteArray("\n20B31721  // note");
+        QTest::newRow("16 digits with white space around")
+            << " 20b3172124020002\t" << QByteArray("\n20b31721 24020002");
+        QTest::newRow("raw code, white space around")
+            << "\t20B31721 24020002 " << QByteArray("\n20B31721 24020002");
+        QTest::newRow("statement trimmed") << " patch=0,IOP,0001ab00,bytes,0a0b0c "
+                                           << QByteArray("\npatch=0,IOP,0001ab00,bytes,0a0b0c");
+        // Any other line as stored: cut to its first and last 8 characters it would be
+        // another code.
+        QTest::newRow("short line as stored") << "ABC" << QByteArray("\nABC");
+        QTest::newRow("short words as stored") << "2012345 1" << QByteArray("\n2012345 1");
+        QTest::newRow("longer line as stored")
+            << "20B31721 24020002 // note" << QByteArray("\n20B31721 24020002 // note");
+        QTest::newRow("lone CR inside")
+            << "20B31721\r24020002" << QByteArray("\n20B31721 24020002");
         QTest::newRow("empty line inside") << "20B31721 24020002\n\n21F3129A 0000FFFF"
                                            << QByteArray("\n20B31721 24020002\n \n21F3129A "
                                                          "0000FFFF");
@@ -131,6 +142,8 @@ private slots:
             QVERIFY(dbInsertCheat(
                 Cheat(0, "ADF1240C", QString::fromUtf8("Vie é"), "2030A4B0 0000000A", false)));
             QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Packed", "2030A4B00000000B", true)));
+            QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Odd lines",
+                                        "2012345 1\nABC\n20B31721 24020002 // note\n 1 ", true)));
             QStringList before;
             QList<NkrExportFailure> failures;
             const Result exported = NkrFile::exportGames(
@@ -147,7 +160,7 @@ private slots:
         const QStringList files{out.path() + "/ADF1240C.nkr", out.path() + "/11111111.nkr"};
         QList<NkrReadResult> results = importAll(files);
         QCOMPARE(results.size(), 2);
-        QCOMPARE(results[0].cheats, 5);
+        QCOMPARE(results[0].cheats, 6);
         QVERIFY(results[1].games == 1);
         QCOMPARE(games(), (QStringList{"Other|11111111", "Dragon's \"Quest\"|ADF1240C"}));
         const QStringList imported{
@@ -156,6 +169,7 @@ private slots:
             "ADF1240C|Gap|20B31721 24020002\n \n21F3129A 0000FFFF|",
             "ADF1240C|" + QString::fromUtf8("Vie é") + "|2030A4B0 0000000A|",
             "ADF1240C|Packed|2030A4B0 0000000B|",
+            "ADF1240C|Odd lines|2012345 1\nABC\n20B31721 24020002 // note\n 1 |",
         };
         QCOMPARE(cheats(), imported);
 
@@ -215,20 +229,30 @@ private slots:
         QCOMPARE(result.cheats, expected.size());
     }
 
+    // The file's CRC is ADF1240C. A game stored under the same digits in other letter
+    // case (older copies stored CRCs as they came) is that game, and keeps its CRC.
+    void knownCrcKeepsItsNameAndGainsNewCheats_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("same CRC") << "ADF1240C";
+        QTest::newRow("small letters") << "adf1240c";
+        QTest::newRow("mixed letters") << "AdF1240c";
+    }
     void knownCrcKeepsItsNameAndGainsNewCheats()
     {
+        QFETCH(QString, stored);
         TestFolder folder;
-        QVERIFY(dbInsertGame(Game("Stored name", "ADF1240C")));
-        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Mine", "20B31721 24020002", true)));
+        QVERIFY(dbInsertGame(Game("Stored name", stored)));
+        QVERIFY(dbInsertCheat(Cheat(0, stored, "Mine", "20B31721 24020002", true)));
         QVERIFY(TestFolder::writeFile(folder.path("/in.nkr"), fixture("ADF1240C.nkr")));
         const NkrReadResult result = Fixtures::importNkr(folder.path("/in.nkr"));
         QVERIFY(result.ok);
         QVERIFY(result.games == 0);
         QCOMPARE(result.cheats, 1);
-        QCOMPARE(games(), QStringList{"Stored name|ADF1240C"});
-        QCOMPARE(cheats(), (QStringList{"ADF1240C|Mine|20B31721 24020002|x",
-                                        "ADF1240C|Unlimited money|20B31721 24020002\n21F3129A "
-                                        "0000FFFF|"}));
+        QCOMPARE(games(), QStringList{"Stored name|" + stored});
+        QCOMPARE(cheats(), (QStringList{stored + "|Mine|20B31721 24020002|x",
+                                        stored + "|Unlimited money|20B31721 24020002\n21F3129A "
+                                                 "0000FFFF|"}));
     }
 
     void unusableFilesAreSkipped_data()

@@ -350,6 +350,21 @@ private slots:
         QCOMPARE(results[0].cheats, 7);
     }
 
+    // A library written by an older copy holds the CRC in small letters: the file's
+    // cheats go to that game under its stored CRC, and a second import adds nothing.
+    void knownCrcInSmallLettersIsThatGame()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Mine", "adf1240c")));
+        const QString collection = Fixtures::path("files/fixtures/pnach/SLUS-20946_ADF1240C.pnach");
+        const QList<PnachImportResult> results = importAll({collection});
+        QVERIFY(!(results[0].games == 1));
+        QCOMPARE(results[0].cheats, 7);
+        QCOMPARE(games(), QStringList{"Mine|adf1240c"});
+        QCOMPARE(TestFolder::count("SELECT COUNT(*) FROM Cheats WHERE crc='adf1240c'"), 7);
+        QCOMPARE(importAll({collection})[0].cheats, 0);
+    }
+
     void unusableFilesAreSkippedAndProblemsNamed()
     {
         TestFolder folder;

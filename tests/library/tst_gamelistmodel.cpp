@@ -146,6 +146,24 @@ private slots:
         QCOMPARE(model.rowsOf({"A", "1"}), (QVector<int>{1, 9}));
     }
 
+    // Names another program stored without limit (a megabyte here) are listed, sorted
+    // and searched cut to the width NKR stores, as if NKR had stored them.
+    void overlongNamesAreReadCut()
+    {
+        TestFolder folder;
+        QVERIFY(QSqlQuery(databaseConnection())
+                    .exec("INSERT INTO Games VALUES(printf('%.*c', 1000000, 'n'), 'ADF1240C'), "
+                          "('M' || printf('%.*c', 300, 'e'), '00000001')"));
+        QVERIFY(dbInsertGame(Game("Okami", "00000002")));
+        GameListModel model(nullptr);
+        QVERIFY(model.reload().ok);
+        QCOMPARE(names(model), (QStringList{"M" + QString(127, 'e'), QString(128, 'n'), "Okami"}));
+        model.setSearchText(QString(129, 'n'));
+        QCOMPARE(model.rowCount(), 0);
+        model.setSearchText(QString(128, 'n'));
+        QCOMPARE(model.game(0).getCrc(), QString("ADF1240C"));
+    }
+
     void failedReadKeepsTheListAndSaysWhy()
     {
         TestFolder folder;
