@@ -94,8 +94,9 @@ private slots:
         QTest::newRow("short words as stored") << "2012345 1" << QByteArray("\n2012345 1");
         QTest::newRow("longer line as stored")
             << "20B31721 24020002 // note" << QByteArray("\n20B31721 24020002 // note");
+        // A lone CR ends a line, in the library as in every file.
         QTest::newRow("lone CR inside")
-            << "20B31721\r24020002" << QByteArray("\n20B31721 24020002");
+            << "20B31721\r24020002" << QByteArray("\n20B31721\n24020002");
         QTest::newRow("empty line inside") << "20B31721 24020002\n\n21F3129A 0000FFFF"
                                            << QByteArray("\n20B31721 24020002\n \n21F3129A "
                                                          "0000FFFF");
