@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QRandomGenerator>
 #include <atomic>
-#include <cstdlib>
 #include <curl/curl.h>
 #include <thread>
 
@@ -277,9 +277,12 @@ QUrl FtpUpload::url(const QString& directory, const QString& fileName)
 
 QString FtpUpload::scratchFileName(const QString& prefix, const QString& extension)
 {
+    // Not the C library's rand(): start-up seeds it with the time in seconds, so two copies
+    // of the program started together would name their uploads alike and one would
+    // replace the other on the server. Qt's global generator is seeded by the system.
     QString name = prefix;
     for (int i = 0; i < 8; ++i)
-        name += QString::number(std::rand() % 10);
+        name += QString::number(QRandomGenerator::global()->bounded(10));
     return name + extension;
 }
 

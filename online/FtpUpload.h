@@ -36,7 +36,8 @@ public:
     // "ftp://" + host + directory + fileName with the account and the port set on it.
     static QUrl url(const QString& directory, const QString& fileName);
 
-    // prefix + 8 random decimal digits + extension, e.g. "upload_40736918.nkr".
+    // prefix + 8 random decimal digits + extension, e.g. "upload_40736918.nkr"; the digits
+    // differ from one copy of the program to the next.
     static QString scratchFileName(const QString& prefix, const QString& extension);
 
     // actual * 100 / total with the fraction dropped; -1 when the report carries no

@@ -3,8 +3,6 @@
 #include "online/FtpUpload.h"
 #include "online/Updates.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -14,7 +12,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
-#include <cstdlib>
 
 namespace {
 
@@ -33,11 +30,6 @@ QString stateDir()
 
 bool TestServers::load()
 {
-    // The program seeds the generator of the scratch names at start-up. Test programs run
-    // side by side against one server: seeded alike, they would upload under the same
-    // names and overwrite each other's files.
-    std::srand(uint(QDateTime::currentMSecsSinceEpoch()) ^
-               uint(QCoreApplication::applicationPid()));
     QFile file(stateDir() + "/ports.json");
     if (!file.open(QIODevice::ReadOnly))
         return false;

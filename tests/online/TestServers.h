@@ -19,8 +19,7 @@
 class TestServers
 {
 public:
-    // Reads the ports and seeds the scratch-name generator; false when the fixture did
-    // not start the servers.
+    // Reads the ports; false when the fixture did not start the servers.
     static bool load();
     static int port(const QString& name);
 

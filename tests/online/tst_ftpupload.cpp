@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cstdlib>
 
 // The one upload mechanism behind the game upload and the feedback, against the loopback
 // FTP server.
@@ -29,11 +30,17 @@ private slots:
         QCOMPARE(url.password(), FTP_PASSWORD);
     }
 
+    // Two copies of the program started in the same second seed the C library's generator
+    // alike (start-up seeds it with the time); their uploads must still get names of
+    // their own, or one replaces the other on the server.
     void scratchNames()
     {
+        std::srand(1);
         const QString a = FtpUpload::scratchFileName("upload_", ".nkr");
+        std::srand(1);
         const QString b = FtpUpload::scratchFileName("upload_", ".nkr");
         QVERIFY2(QRegularExpression("^upload_[0-9]{8}\\.nkr$").match(a).hasMatch(), qPrintable(a));
+        QVERIFY2(QRegularExpression("^upload_[0-9]{8}\\.nkr$").match(b).hasMatch(), qPrintable(b));
         QVERIFY(a != b);
     }
 
