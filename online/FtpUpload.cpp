@@ -117,6 +117,10 @@ struct FtpUpload::Transfer
 #else
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS, long(CURLPROTO_FTP));
 #endif
+        // Straight to the upload server, whatever proxy the environment names (ftp_proxy,
+        // all_proxy): a proxy would be handed the account, and its own answer is no word
+        // from the server that the file was stored.
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
         curl_easy_setopt(easy, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
         curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);

@@ -13,7 +13,8 @@
 // The transfer runs on a worker thread of its own, so the user interface never waits on
 // the network; progress and the outcome come back as signals in the owner's thread. A
 // server that makes no progress for the time-out ends the upload with an error, and an
-// upload counts as sent only once the server has confirmed that it stored the file.
+// upload counts as sent only once the server has confirmed that it stored the file. The
+// upload goes straight to the server, never through a proxy that the environment names.
 class FtpUpload : public QObject
 {
     Q_OBJECT

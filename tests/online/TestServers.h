@@ -13,7 +13,8 @@
 //   "ftp_stalling"    the same folders; never reads an upload's data connection nor answers
 //   "ftp_refusing"    an FTP server that refuses every login
 //   "http"            serves the files under www/, /status/<code> answers with that
-//                     status, /endless/<any> streams a body without end
+//                     status, /endless/<any> streams a body without end; used as a
+//                     proxy it answers 502 and counts the request as "/__proxy"
 //   "silent"          accepts connections and never answers
 //   "closed"          nothing listens there
 class TestServers

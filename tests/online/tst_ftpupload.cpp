@@ -105,6 +105,45 @@ private slots:
         QVERIFY(QFile::exists(AppPaths::path("/temp/" + name)));
     }
 
+    // Proxy settings of the environment are not for the upload: through a proxy the
+    // account would go to a stranger, and the proxy's own answer is no confirmation
+    // from the upload server.
+    void proxyVariablesAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::newRow("ftp_proxy") << QByteArray("ftp_proxy");
+        QTest::newRow("all_proxy") << QByteArray("all_proxy");
+        QTest::newRow("ALL_PROXY") << QByteArray("ALL_PROXY");
+    }
+    void proxyVariablesAreIgnored()
+    {
+        QFETCH(QByteArray, variable);
+        TestFolder folder(false);
+        TestServers::useFtp();
+        const QString name = FtpUpload::scratchFileName("upload_", ".nkr");
+        const QString path = AppPaths::path("/temp/" + name);
+        QVERIFY(TestFolder::writeFile(path, "Name: A\nCRC: 1234ABCD"));
+        const int proxied = TestServers::requestCount("/__proxy");
+        QVERIFY(proxied >= 0);
+
+        struct Variable
+        {
+            QByteArray name;
+            ~Variable() { qunsetenv(name.constData()); }
+        } set{variable};
+        qputenv(variable.constData(), TestServers::url("").toUtf8());
+        FtpUpload upload;
+        QSignalSpy finished(&upload, &FtpUpload::uploadFinished);
+        QSignalSpy failed(&upload, &FtpUpload::uploadError);
+        QVERIFY(upload.start(path, "/cheats/"));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() + failed.count() == 1, 20000);
+
+        QCOMPARE(TestServers::requestCount("/__proxy"), proxied);
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(TestFolder::readFile(TestServers::ftpPath("/cheats/" + name)),
+                 QByteArray("Name: A\nCRC: 1234ABCD"));
+    }
+
     void failureEndsOnce_data()
     {
         QTest::addColumn<QString>("server");

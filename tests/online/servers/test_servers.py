@@ -8,7 +8,8 @@
 - an FTP server that refuses every login;
 - an HTTP server that serves the files of <state>/www byte for byte, answers
   /status/<code> with that status, streams a body without end for /endless/<any>,
-  counts the requests per path (/__count?path=/x), tells how many bytes the last ended
+  counts the requests per path (/__count?path=/x) and those it had as a proxy (PUT and
+  CONNECT, answered 502, counted as /__proxy), tells how many bytes the last ended
   stream of a path sent (/__streamed?path=/x, -1 while none has ended) and stops
   everything on /__shutdown;
 - a TCP server that accepts connections and never answers;
@@ -120,6 +121,18 @@ def make_http_handler(www, counts, streams, stop):
                 return
             with open(local, "rb") as f:
                 self.answer(200, f.read())
+
+        # Asked as a proxy (an upload sent through it): counted under /__proxy and
+        # answered as a proxy that cannot reach the server would answer.
+        def proxied(self):
+            counts.add("/__proxy")
+            self.answer(502, b"<html><body>Bad Gateway</body></html>", "text/html")
+
+        def do_PUT(self):
+            self.proxied()
+
+        def do_CONNECT(self):
+            self.proxied()
 
         def stream(self, path):
             # No length, no end: only the client's closing stops it (or the bounds above).
