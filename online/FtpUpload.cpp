@@ -52,6 +52,17 @@ bool curlReady()
     return ready;
 }
 
+// The address handed to libcurl, without the account. libcurl takes the path of an ftp://
+// address as relative to the folder a session starts in (the account's login folder),
+// while the server keeps the uploads in folders named from its root: an encoded slash at
+// the start of the path ("ftp://host/%2Fcheats/name") makes it absolute.
+QByteArray transferAddress(QUrl url)
+{
+    url.setUserInfo(QString());
+    url.setPath("/%2F" + url.path(QUrl::FullyEncoded).mid(1), QUrl::TolerantMode);
+    return url.toEncoded();
+}
+
 } // namespace
 
 // One upload: the file, the libcurl handles and the worker thread that drives them. The
@@ -233,12 +244,11 @@ bool FtpUpload::start(const QString& filePath, const QString& directory)
 
     transfer->owner = this;
     transfer->size = transfer->file.size();
-    QUrl address = url(directory, QFileInfo(filePath).fileName());
+    const QUrl address = url(directory, QFileInfo(filePath).fileName());
     // The account goes to libcurl on its own rather than inside the address.
     transfer->user = address.userName(QUrl::FullyDecoded).toUtf8();
     transfer->password = address.password(QUrl::FullyDecoded).toUtf8();
-    address.setUserInfo(QString());
-    transfer->url = address.toEncoded();
+    transfer->url = transferAddress(address);
     transfer->timeout = timeoutSeconds();
     // Without a multi handle the worker reports CURLE_FAILED_INIT, so the upload still
     // ends with an error rather than never.

@@ -24,7 +24,8 @@ public:
     // A running upload is aborted; its signals no longer come.
     ~FtpUpload() override;
 
-    // Opens filePath read-only and starts storing it in directory ("/cheats/", "/mail/").
+    // Opens filePath read-only and starts storing it in directory ("/cheats/", "/mail/"),
+    // a folder named from the server's root whatever folder the account logs in to.
     // Returns false when the file cannot be opened or an upload is still running; nothing
     // is sent then.
     bool start(const QString& filePath, const QString& directory);

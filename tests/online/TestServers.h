@@ -5,7 +5,8 @@
 
 // The loopback servers of the online tests (servers/test_servers.py), started by the
 // CTest fixture "online_servers":
-//   "ftp"             the upload server with the built-in account, folders /cheats/ /mail/
+//   "ftp"             the upload server with the built-in account, folders /cheats/ /mail/;
+//                     sessions start in /login/, which has cheats/ and mail/ of its own
 //   "ftp_nohelp"      the same, but refuses the HELP command
 //   "ftp_closing"     the same folders; drops the session in the middle of an upload
 //   "ftp_unconfirmed" the same folders; receives an upload, then drops the session

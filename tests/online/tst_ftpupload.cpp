@@ -97,6 +97,8 @@ private slots:
         QCOMPARE(upload.errorCode(), 0);
         QCOMPARE(TestFolder::readFile(TestServers::ftpPath("/cheats/" + name)), bytes);
         QVERIFY(!QFile::exists(TestServers::ftpPath("/mail/" + name)));
+        // "/cheats/" from the root, not from the folder the session starts in.
+        QVERIFY(!QFile::exists(TestServers::ftpPath("/login/cheats/" + name)));
         QVERIFY(!progress.isEmpty());
         for (const QList<QVariant>& report : progress)
             QCOMPARE(report.at(1).toLongLong(), qint64(bytes.size()));

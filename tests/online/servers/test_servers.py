@@ -1,6 +1,8 @@
 """Loopback servers for the online tests, all in one process.
 
 - an FTP server holding the built-in account, with the folders "/cheats/" and "/mail/";
+  a session starts in the login folder "/login", which has folders "cheats" and "mail" of
+  its own, so that only an upload that names its folder from the root lands in "/cheats/";
 - misbehaving FTP servers on the same account and folders: one that refuses HELP but
   stores files as usual, one that drops the session once part of an upload has arrived,
   one that drops it after the whole upload instead of confirming it, and one that
@@ -34,6 +36,8 @@ from pyftpdlib.servers import FTPServer
 
 # A forgotten server must not outlive a test run by much.
 MAX_LIFETIME_SECONDS = 2 * 60 * 60
+# Where a session of the built-in account starts, below the root.
+LOGIN_FOLDER = "/login"
 # The closing server drops the session once this much of an upload has arrived.
 CLOSE_AFTER_BYTES = 64 * 1024
 # An endless body still ends by itself, after this much or this long.
@@ -155,7 +159,14 @@ def make_http_handler(www, counts, streams, stop):
     return Handler
 
 
-class NoHelpHandler(FTPHandler):
+class AccountHandler(FTPHandler):
+    """Starts every session in the login folder instead of the root."""
+
+    def on_login(self, username):
+        self.fs.cwd = LOGIN_FOLDER
+
+
+class NoHelpHandler(AccountHandler):
     """Refuses HELP and works as usual otherwise."""
 
     def ftp_HELP(self, line):
@@ -212,21 +223,24 @@ def main():
     ftp_root = os.path.join(state, "ftp")
     refusing_root = os.path.join(state, "ftp-refusing")
     www = os.path.join(state, "www")
-    for d in (os.path.join(ftp_root, "cheats"), os.path.join(ftp_root, "mail"), refusing_root, www):
+    login = os.path.join(ftp_root, LOGIN_FOLDER.lstrip("/"))
+    folders = [os.path.join(root, name) for root in (ftp_root, login) for name in ("cheats", "mail")]
+    for d in folders + [refusing_root, www]:
         os.makedirs(d, exist_ok=True)
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, ftp_root, perm="elradfmw")
-    handler = type("AccountHandler", (FTPHandler,), {"authorizer": authorizer})
+    handler = type("Account", (AccountHandler,), {"authorizer": authorizer})
     ftp = FTPServer(("127.0.0.1", 0), handler)
-    # The misbehaving servers store into the same folders, with the same account.
+    # The misbehaving servers store into the same folders, with the same account and
+    # login folder.
     misbehaving = {
         "ftp_nohelp": type("NoHelp", (NoHelpHandler,), {"authorizer": authorizer}),
-        "ftp_closing": type("Closing", (FTPHandler,),
+        "ftp_closing": type("Closing", (AccountHandler,),
                             {"authorizer": authorizer, "dtp_handler": ClosingDTP}),
-        "ftp_unconfirmed": type("Unconfirmed", (FTPHandler,),
+        "ftp_unconfirmed": type("Unconfirmed", (AccountHandler,),
                                 {"authorizer": authorizer, "dtp_handler": UnconfirmedDTP}),
-        "ftp_stalling": type("Stalling", (FTPHandler,),
+        "ftp_stalling": type("Stalling", (AccountHandler,),
                              {"authorizer": authorizer, "dtp_handler": StallingDTP}),
     }
     misbehaving_servers = {name: FTPServer(("127.0.0.1", 0), h) for name, h in misbehaving.items()}
