@@ -63,6 +63,39 @@ QByteArray transferAddress(QUrl url)
     return url.toEncoded();
 }
 
+// A failed transfer as the user is told of it. The number is the one Qt's network layer
+// gives for the same failure (QNetworkReply::NetworkError), which the error box has always
+// shown; libcurl's own numbers mean nothing to whoever reads the box.
+struct Failure
+{
+    int code;
+    QString reason;
+};
+
+Failure failure(CURLcode result, long timeoutSeconds)
+{
+    switch (result) {
+    case CURLE_OK:
+        return {0, QString()};
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return {3, "The upload server could not be found. Is the computer online?"};
+    case CURLE_COULDNT_CONNECT:
+        return {1, "The upload server refused the connection."};
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        return {4, "The upload server did not answer for " + QString::number(timeoutSeconds) +
+                       " seconds."};
+    case CURLE_LOGIN_DENIED:
+        return {204, "The upload server refused the login."};
+    case CURLE_UPLOAD_FAILED:        // the file itself refused
+    case CURLE_REMOTE_ACCESS_DENIED: // its folder refused
+    case CURLE_REMOTE_DISK_FULL:
+        return {201, "The upload server refused the file."};
+    default:
+        return {99, QString("The upload failed: ") + curl_easy_strerror(result) + "."};
+    }
+}
+
 } // namespace
 
 // One upload: the file, the libcurl handles and the worker thread that drives them. The
@@ -254,7 +287,8 @@ bool FtpUpload::start(const QString& filePath, const QString& directory)
     // ends with an error rather than never.
     transfer->multi = curlReady() ? curl_multi_init() : nullptr;
 
-    m_errorCode = CURLE_OK;
+    m_errorCode = 0;
+    m_errorReason.clear();
     m_transfer = std::move(transfer);
     Transfer* running = m_transfer.get();
     m_transfer->thread = std::thread([running] { running->run(); });
@@ -270,12 +304,19 @@ void FtpUpload::transferEnded(Transfer* transfer, int code)
 {
     if (transfer != m_transfer.get())
         return;
+    const Failure ended = failure(CURLcode(code), transfer->timeout);
     m_transfer.reset(); // joins the worker, which has nothing left to do
-    m_errorCode = code;
+    m_errorCode = ended.code;
+    m_errorReason = ended.reason;
     if (code == CURLE_OK)
         emit uploadFinished();
     else
         emit uploadError();
+}
+
+QString FtpUpload::errorMessage() const
+{
+    return "A network error occured\n" + QString::number(m_errorCode) + "\n" + m_errorReason;
 }
 
 QUrl FtpUpload::url(const QString& directory, const QString& fileName)

@@ -32,8 +32,13 @@ public:
     // True from a successful start() until its uploadFinished() or uploadError().
     bool isRunning() const;
 
-    // The libcurl result code (CURLcode) of the last upload that ended, 0 when it was sent.
+    // Why the last upload that ended failed, numbered as Qt's network layer numbers it
+    // (QNetworkReply::NetworkError: 1 connection refused, 3 host not found, 4 time-out,
+    // 201 file refused, 204 login refused, 99 anything else); 0 when it was sent.
     int errorCode() const { return m_errorCode; }
+    // The text of the error box: "A network error occured", that number, and what happened
+    // in words (e.g. "The upload server refused the login."), one per line.
+    QString errorMessage() const;
 
     // "ftp://" + host + directory + fileName with the account and the port set on it.
     static QUrl url(const QString& directory, const QString& fileName);
@@ -66,4 +71,5 @@ private:
 
     std::unique_ptr<Transfer> m_transfer;
     int m_errorCode = 0;
+    QString m_errorReason;
 };

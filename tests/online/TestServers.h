@@ -13,6 +13,7 @@
 //                     instead of confirming it
 //   "ftp_stalling"    the same folders; never reads an upload's data connection nor answers
 //   "ftp_refusing"    an FTP server that refuses every login
+//   "ftp_readonly"    the same account and folders; refuses to store any file
 //   "http"            serves the files under www/, /status/<code> answers with that
 //                     status, /endless/<any> streams a body without end; used as a
 //                     proxy it answers 502 and counts the request as "/__proxy"

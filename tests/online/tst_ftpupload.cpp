@@ -146,19 +146,32 @@ private slots:
                  QByteArray("Name: A\nCRC: 1234ABCD"));
     }
 
+    // The error is numbered as Qt's network layer numbers it (QNetworkReply::NetworkError)
+    // and told in words.
     void failureEndsOnce_data()
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<int>("code");
-        QTest::newRow("login refused") << "ftp_refusing" << 67; // CURLE_LOGIN_DENIED
-        QTest::newRow("server down") << "closed" << 7;          // CURLE_COULDNT_CONNECT
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("login refused")
+            << "ftp_refusing" << 204 << "The upload server refused the login.";
+        QTest::newRow("server down")
+            << "closed" << 1 << "The upload server refused the connection.";
+        QTest::newRow("file refused")
+            << "ftp_readonly" << 201 << "The upload server refused the file.";
+        QTest::newRow("unknown host")
+            << "" << 3 << "The upload server could not be found. Is the computer online?";
     }
     void failureEndsOnce()
     {
         QFETCH(QString, server);
         QFETCH(int, code);
+        QFETCH(QString, reason);
         TestFolder folder(false);
-        TestServers::useFtp(server);
+        if (server.isEmpty())
+            FtpUpload::setServerForTesting("nkr-host.invalid", 21);
+        else
+            TestServers::useFtp(server);
         const QString path = AppPaths::path("/temp/feedback_00000000.txt");
         QVERIFY(TestFolder::writeFile(path, "From: N/A"));
 
@@ -169,12 +182,15 @@ private slots:
         QVERIFY(upload.start(path, "/mail/"));
         QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
         QCOMPARE(upload.errorCode(), code);
+        QCOMPARE(upload.errorMessage(),
+                 "A network error occured\n" + QString::number(code) + "\n" + reason);
         QVERIFY(!upload.isRunning());
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 0);
         QCOMPARE(failed.count(), 1);
-        // Nothing was sent, so no progress was reported.
+        // Nothing was stored, so no progress was reported.
         QVERIFY(progress.isEmpty());
+        QVERIFY(!QFile::exists(TestServers::ftpPath("/mail/feedback_00000000.txt")));
         // Free for the next upload.
         QVERIFY(upload.start(path, "/mail/"));
         QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 2, 20000);
@@ -186,12 +202,13 @@ private slots:
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<int>("size");
-        QTest::addColumn<int>("code"); // 0: any error
-        const int timedOut = 28;       // CURLE_OPERATION_TIMEDOUT
+        QTest::addColumn<int>("code"); // QNetworkReply::NetworkError
+        const int timedOut = 4;        // TimeoutError
+        const int other = 99;          // UnknownNetworkError
         QTest::newRow("never greets") << "silent" << 1000 << timedOut;
-        QTest::newRow("drops the session during the data") << "ftp_closing" << 1000000 << 0;
+        QTest::newRow("drops the session during the data") << "ftp_closing" << 1000000 << other;
         QTest::newRow("drops the session instead of confirming")
-            << "ftp_unconfirmed" << 100000 << 0;
+            << "ftp_unconfirmed" << 100000 << other;
         // More than the socket buffers hold: the sending itself stops.
         QTest::newRow("stalls the data connection") << "ftp_stalling" << 16000000 << timedOut;
         // All of it fits in the socket buffers: the confirmation never comes.
@@ -221,9 +238,15 @@ private slots:
         QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(finished.count(), 0);
         QVERIFY(!upload.isRunning());
-        QVERIFY(upload.errorCode() != 0);
-        if (code)
-            QCOMPARE(upload.errorCode(), code);
+        QCOMPARE(upload.errorCode(), code);
+        if (code == 4) // TimeoutError
+            QVERIFY2(
+                upload.errorMessage().endsWith("\nThe upload server did not answer for 2 seconds."),
+                qPrintable(upload.errorMessage()));
+        else
+            QVERIFY2(upload.errorMessage().startsWith("A network error occured\n99\nThe upload "
+                                                      "failed: "),
+                     qPrintable(upload.errorMessage()));
 
         TestServers::useFtp();
         QVERIFY(upload.start(path, "/mail/"));

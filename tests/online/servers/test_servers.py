@@ -7,7 +7,8 @@
   stores files as usual, one that drops the session once part of an upload has arrived,
   one that drops it after the whole upload instead of confirming it, and one that
   accepts the data connection of an upload but never reads from it nor answers;
-- an FTP server that refuses every login;
+- an FTP server that refuses every login, and one that lets the account in but refuses
+  to store any file;
 - an HTTP server that serves the files of <state>/www byte for byte, answers
   /status/<code> with that status, streams a body without end for /endless/<any>,
   counts the requests per path (/__count?path=/x) and those it had as a proxy (PUT and
@@ -243,6 +244,10 @@ def main():
         "ftp_stalling": type("Stalling", (AccountHandler,),
                              {"authorizer": authorizer, "dtp_handler": StallingDTP}),
     }
+    # The same account and folders, allowed to look but not to store.
+    read_only = DummyAuthorizer()
+    read_only.add_user(args.user, args.password, ftp_root, perm="elr")
+    misbehaving["ftp_readonly"] = type("ReadOnly", (AccountHandler,), {"authorizer": read_only})
     misbehaving_servers = {name: FTPServer(("127.0.0.1", 0), h) for name, h in misbehaving.items()}
 
     # Knows no account at all, so every login is refused.
