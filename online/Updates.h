@@ -12,7 +12,8 @@ class QTimer;
 // tells the user whether an update exists. Run it with exec(): it deletes itself once
 // the answer has been handled, which ends the modal run, so the opener must not touch
 // it afterwards. A server that does not answer within the time-out, or sends more than a
-// small version file, counts as a failed check.
+// small version file, counts as a failed check; a version file that has moved is
+// followed a few times, never from HTTPS down to plain HTTP.
 class Updates : public QDialog
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ public slots:
 private:
     void giveUp();
     void checkBodySize();
+    bool bodyTooLarge() const;
 
     QLabel* m_label;
     QProgressBar* m_bar;
@@ -40,4 +42,5 @@ private:
     QTimer* m_timer;
     bool m_timedOut = false;
     bool m_bodyTooLarge = false;
+    bool m_partAnswer = false; // the time-out came in the middle of the answer
 };

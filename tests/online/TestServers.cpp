@@ -11,6 +11,9 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTimer>
 
 namespace {
@@ -62,7 +65,22 @@ QString TestServers::ftpPath(const QString& relative)
 
 QString TestServers::url(const QString& path, const QString& name)
 {
-    return "http://127.0.0.1:" + QString::number(port(name)) + path;
+    return QString(name == "https" ? "https" : "http") +
+           "://127.0.0.1:" + QString::number(port(name)) + path;
+}
+
+bool TestServers::trustHttps()
+{
+    if (port("https") == 0 || !QSslSocket::supportsSsl())
+        return false;
+    const QList<QSslCertificate> certificates =
+        QSslCertificate::fromPath(stateDir() + "/tls-cert.pem");
+    if (certificates.isEmpty())
+        return false;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(certificates);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    return true;
 }
 
 bool TestServers::serve(const QString& path, const QByteArray& bytes)

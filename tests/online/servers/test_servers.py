@@ -11,10 +11,16 @@
   to store any file;
 - an HTTP server that serves the files of <state>/www byte for byte, answers
   /status/<code> with that status, streams a body without end for /endless/<any>,
+  redirects /redirect/<n>/<path> n more times through /redirect/ and then to /<path>,
+  redirects /redirect-to?url=<address> to that address, serves /delay/<ms>/<path> as
+  /<path> after that many milliseconds, announces <bytes> for /large/<bytes> but sends
+  only the first KiB and then holds the connection,
   counts the requests per path (/__count?path=/x) and those it had as a proxy (PUT and
   CONNECT, answered 502, counted as /__proxy), tells how many bytes the last ended
   stream of a path sent (/__streamed?path=/x, -1 while none has ended) and stops
   everything on /__shutdown;
+- the same HTTP server over TLS ("https"), with a self-signed certificate for 127.0.0.1
+  in <state>/tls-cert.pem, when the openssl tool is there to make one;
 - a TCP server that accepts connections and never answers;
 - a port on which nothing listens.
 
@@ -27,6 +33,8 @@ import http.server
 import json
 import os
 import socket
+import ssl
+import subprocess
 import threading
 import time
 import urllib.parse
@@ -113,6 +121,21 @@ def make_http_handler(www, counts, streams, stop):
                 self.answer(200, str(streams.get(path)).encode())
                 return
             counts.add(url.path)
+            if url.path.startswith("/redirect/"):
+                hops, _, rest = url.path[len("/redirect/"):].partition("/")
+                more = int(hops) - 1
+                self.redirect("/redirect/%d/%s" % (more, rest) if more >= 0 else "/" + rest)
+                return
+            if url.path == "/redirect-to":
+                self.redirect(urllib.parse.parse_qs(url.query).get("url", ["/"])[0])
+                return
+            if url.path.startswith("/delay/"):
+                ms, _, rest = url.path[len("/delay/"):].partition("/")
+                time.sleep(int(ms) / 1000)
+                url = urllib.parse.urlsplit("/" + rest)
+            if url.path.startswith("/large/"):
+                self.large(int(url.path[len("/large/"):]))
+                return
             if url.path.startswith("/endless/"):
                 self.stream(url.path)
                 return
@@ -126,6 +149,27 @@ def make_http_handler(www, counts, streams, stop):
                 return
             with open(local, "rb") as f:
                 self.answer(200, f.read())
+
+        def redirect(self, location):
+            self.send_response(302)
+            self.send_header("Location", location)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+
+        def large(self, size):
+            # Announces the size, sends the first KiB and holds the connection until the
+            # client closes it.
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            self.wfile.write(b"2" * min(size, 1024))
+            self.connection.settimeout(30)
+            try:
+                self.rfile.read(1)
+            except OSError:
+                pass
+            self.close_connection = True
 
         # Asked as a proxy (an upload sent through it): counted under /__proxy and
         # answered as a proxy that cannot reach the server would answer.
@@ -202,6 +246,24 @@ class StallingDTP(DTPHandler):
         self.del_channel()
 
 
+def tls_context(state):
+    """A server context with a fresh self-signed certificate for 127.0.0.1; None when the
+    openssl tool cannot make one."""
+    cert = os.path.join(state, "tls-cert.pem")
+    key = os.path.join(state, "tls-key.pem")
+    try:
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                        "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                        "-keyout", key, "-out", cert],
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=60)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        return context
+    except (OSError, subprocess.SubprocessError, ssl.SSLError):
+        return None
+
+
 def silent_server(listener):
     # Accept and hold every connection without ever sending a byte.
     held = []
@@ -262,12 +324,24 @@ def main():
     httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
                                             make_http_handler(www, counts, streams, stop))
     httpd.daemon_threads = True
+    httpsd = None
+    context = tls_context(state)
+    if context is not None:
+        httpsd = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                 make_http_handler(www, counts, streams, stop))
+        httpsd.daemon_threads = True
+        # The handshake happens in the request's own thread, so that a client that never
+        # completes it holds up no one else.
+        httpsd.socket = context.wrap_socket(httpsd.socket, server_side=True,
+                                            do_handshake_on_connect=False)
 
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.bind(("127.0.0.1", 0))
     listener.listen(16)
 
     threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    if httpsd is not None:
+        threading.Thread(target=httpsd.serve_forever, daemon=True).start()
     threading.Thread(target=silent_server, args=(listener,), daemon=True).start()
     # All FTP servers live on pyftpdlib's one shared I/O loop.
     threading.Thread(target=ftp.serve_forever, kwargs={"handle_exit": False}, daemon=True).start()
@@ -282,6 +356,8 @@ def main():
     }
     for name, server in misbehaving_servers.items():
         ports[name] = server.socket.getsockname()[1]
+    if httpsd is not None:
+        ports["https"] = httpsd.server_address[1]
     tmp = os.path.join(state, "ports.json.tmp")
     with open(tmp, "w") as f:
         json.dump(ports, f)
