@@ -1,4 +1,5 @@
 #include "TestServers.h"
+#include "app/ModalRun.h"
 #include "app/Settings.h"
 #include "library/MainWindow.h"
 #include "library/MenuBar.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QProgressBar>
 #include <QtTest>
@@ -228,6 +230,48 @@ private slots:
         PromptScript prompts;
         runCheck();
         QCOMPARE(prompts.titles(), QStringList{"No updates available"});
+    }
+
+    // The opener deletes the dialog once its modal run has ended (ModalRun). Closed before
+    // the answer, the check goes on without it: the answer is shown over the opener when it
+    // comes, and the check goes with the opener if that goes first.
+    void deletedAfterItsRunStillAnswers_data()
+    {
+        QTest::addColumn<bool>("parentDeleted");
+        QTest::newRow("answer arrives") << false;
+        QTest::newRow("parent deleted first") << true;
+    }
+    void deletedAfterItsRunStillAnswers()
+    {
+        QFETCH(bool, parentDeleted);
+        QVERIFY(TestServers::serve("/updates/version.txt", "21.04"));
+        // The server answers a second after the dialog has been closed.
+        Updates::setEndpointsForTesting(TestServers::url("/delay/1000/updates/version.txt"),
+                                        TestServers::url("/downloads/nkr/"));
+        Updates::setTimeoutForTesting(20000);
+        UrlCatcher urls;
+        PromptScript prompts;
+        prompts.answer(QMessageBox::Yes);
+        QScopedPointer<QWidget> parent(new QWidget);
+        QPointer<Updates> dialog = new Updates(parent.data());
+        QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+        ModalRun::exec(dialog);
+        QVERIFY(dialog.isNull());
+        QVERIFY(prompts.shown.isEmpty());
+        if (parentDeleted) {
+            QPointer<QNetworkAccessManager> check = parent->findChild<QNetworkAccessManager*>();
+            QVERIFY(check);
+            parent.reset();
+            QVERIFY(check.isNull());
+            QCoreApplication::processEvents();
+            QVERIFY(prompts.shown.isEmpty());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(prompts.titles(), QStringList{"An update is available"}, 20000);
+        QCOMPARE(prompts.shown.first().parent, parent.data());
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl(TestServers::url("/downloads/nkr/"))});
+        // Nothing of the check is left once the answer has been shown.
+        QTRY_VERIFY(parent->findChildren<QNetworkAccessManager*>().isEmpty());
     }
 
     // Closing the dialog ends its modal run but not the check: the answer still comes,
