@@ -128,12 +128,33 @@ private slots:
         const int proxied = TestServers::requestCount("/__proxy");
         QVERIFY(proxied >= 0);
 
+        // Set for this test only; a no_proxy of the machine that spares the loopback
+        // address would hide the proxy.
         struct Variable
         {
-            QByteArray name;
-            ~Variable() { qunsetenv(name.constData()); }
-        } set{variable};
-        qputenv(variable.constData(), TestServers::url("").toUtf8());
+            const QByteArray name;
+            const bool wasSet;
+            const QByteArray old;
+            Variable(const QByteArray& variableName, const QByteArray& value)
+                : name(variableName), wasSet(qEnvironmentVariableIsSet(name.constData())),
+                  old(qgetenv(name.constData()))
+            {
+                if (value.isNull())
+                    qunsetenv(name.constData());
+                else
+                    qputenv(name.constData(), value);
+            }
+            ~Variable()
+            {
+                if (wasSet)
+                    qputenv(name.constData(), old);
+                else
+                    qunsetenv(name.constData());
+            }
+        };
+        const Variable proxy(variable, TestServers::url("").toUtf8());
+        const Variable noProxy("no_proxy", QByteArray());
+        const Variable noProxyUpper("NO_PROXY", QByteArray());
         FtpUpload upload;
         QSignalSpy finished(&upload, &FtpUpload::uploadFinished);
         QSignalSpy failed(&upload, &FtpUpload::uploadError);
