@@ -2,6 +2,7 @@
 
 #include "app/MessageText.h"
 #include "app/Prompt.h"
+#include "app/Result.h"
 #include "db/Database.h"
 
 #include <QFont>
@@ -170,6 +171,14 @@ bool Cheat_UI::codeAccepted()
     return false;
 }
 
+void Cheat_UI::storeFailed(const QString& text)
+{
+    // SQLite's reason (a full disk, a file held by another program) says what to do about
+    // it; the dialog stays open with everything typed, so the user can try again.
+    Prompt::warning(this, "Fail", text + "\n" + Result::databaseFailure("changed", dbLastError()),
+                    QMessageBox::Ok);
+}
+
 void Cheat_UI::addCheat()
 {
     if (!codeAccepted())
@@ -177,10 +186,8 @@ void Cheat_UI::addCheat()
     Cheat cheat = readForm();
     cheat.setCrc(m_game.getCrc());
     if (!dbInsertCheat(cheat)) {
-        Prompt::warning(this, "Fail",
-                        "Cannot add the cheat. This is not supposed to happen. Restart the "
-                        "program and try again",
-                        QMessageBox::Ok);
+        storeFailed("Cannot add the cheat. This is not supposed to happen. Restart the program "
+                    "and try again");
         return;
     }
     Prompt::information(this, "Cheat added", "The cheat has been added", QMessageBox::Ok);
@@ -193,10 +200,8 @@ void Cheat_UI::editCheat()
         return;
     // The update keeps the cheat's own id and game whatever the record holds.
     if (!dbUpdateCheat(m_id, readForm())) {
-        Prompt::warning(this, "Fail",
-                        "Cannot edit the cheat. This is not supposed to happen. Restart the "
-                        "program and try again",
-                        QMessageBox::Ok);
+        storeFailed("Cannot edit the cheat. This is not supposed to happen. Restart the program "
+                    "and try again");
         return;
     }
     Prompt::information(this, "Cheat edited", "The cheat has been edited", QMessageBox::Ok);

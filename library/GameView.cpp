@@ -420,9 +420,8 @@ void GameView::uploadFinished()
 
 void GameView::uploadError()
 {
-    Prompt::information(this, "An error occured",
-                        "A network error occured\n" +
-                            QString::number(m_upload ? m_upload->errorCode() : 0));
+    if (m_upload)
+        Prompt::warning(this, "An error occured", m_upload->errorMessage());
     emit writeToStatusbar("_null");
 }
 

@@ -112,8 +112,7 @@ void Feedback::uploadFinished()
 
 void Feedback::uploadError()
 {
-    Prompt::information(this, "An error occured",
-                        "A network error occured\n" + QString::number(m_upload->errorCode()));
+    Prompt::warning(this, "An error occured", m_upload->errorMessage());
 }
 
 void Feedback::uploadProgress(qint64 actual, qint64 total)

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QRandomGenerator>
 #include <atomic>
-#include <cstdlib>
 #include <curl/curl.h>
 #include <thread>
 
@@ -50,6 +50,50 @@ bool curlReady()
 {
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return ready;
+}
+
+// The address handed to libcurl, without the account. libcurl takes the path of an ftp://
+// address as relative to the folder a session starts in (the account's login folder),
+// while the server keeps the uploads in folders named from its root: an encoded slash at
+// the start of the path ("ftp://host/%2Fcheats/name") makes it absolute.
+QByteArray transferAddress(QUrl url)
+{
+    url.setUserInfo(QString());
+    url.setPath("/%2F" + url.path(QUrl::FullyEncoded).mid(1), QUrl::TolerantMode);
+    return url.toEncoded();
+}
+
+// A failed transfer as the user is told of it. The number is the one Qt's network layer
+// gives for the same failure (QNetworkReply::NetworkError), which the error box has always
+// shown; libcurl's own numbers mean nothing to whoever reads the box.
+struct Failure
+{
+    int code;
+    QString reason;
+};
+
+Failure failure(CURLcode result, long timeoutSeconds)
+{
+    switch (result) {
+    case CURLE_OK:
+        return {0, QString()};
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return {3, "The upload server could not be found. Is the computer online?"};
+    case CURLE_COULDNT_CONNECT:
+        return {1, "The upload server refused the connection."};
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        return {4, "The upload server did not answer for " + QString::number(timeoutSeconds) +
+                       " seconds."};
+    case CURLE_LOGIN_DENIED:
+        return {204, "The upload server refused the login."};
+    case CURLE_UPLOAD_FAILED:        // the file itself refused
+    case CURLE_REMOTE_ACCESS_DENIED: // its folder refused
+    case CURLE_REMOTE_DISK_FULL:
+        return {201, "The upload server refused the file."};
+    default:
+        return {99, QString("The upload failed: ") + curl_easy_strerror(result) + "."};
+    }
 }
 
 } // namespace
@@ -117,6 +161,10 @@ struct FtpUpload::Transfer
 #else
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS, long(CURLPROTO_FTP));
 #endif
+        // Straight to the upload server, whatever proxy the environment names (ftp_proxy,
+        // all_proxy): a proxy would be handed the account, and its own answer is no word
+        // from the server that the file was stored.
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
         curl_easy_setopt(easy, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
         curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
@@ -229,18 +277,18 @@ bool FtpUpload::start(const QString& filePath, const QString& directory)
 
     transfer->owner = this;
     transfer->size = transfer->file.size();
-    QUrl address = url(directory, QFileInfo(filePath).fileName());
+    const QUrl address = url(directory, QFileInfo(filePath).fileName());
     // The account goes to libcurl on its own rather than inside the address.
     transfer->user = address.userName(QUrl::FullyDecoded).toUtf8();
     transfer->password = address.password(QUrl::FullyDecoded).toUtf8();
-    address.setUserInfo(QString());
-    transfer->url = address.toEncoded();
+    transfer->url = transferAddress(address);
     transfer->timeout = timeoutSeconds();
     // Without a multi handle the worker reports CURLE_FAILED_INIT, so the upload still
     // ends with an error rather than never.
     transfer->multi = curlReady() ? curl_multi_init() : nullptr;
 
-    m_errorCode = CURLE_OK;
+    m_errorCode = 0;
+    m_errorReason.clear();
     m_transfer = std::move(transfer);
     Transfer* running = m_transfer.get();
     m_transfer->thread = std::thread([running] { running->run(); });
@@ -256,12 +304,19 @@ void FtpUpload::transferEnded(Transfer* transfer, int code)
 {
     if (transfer != m_transfer.get())
         return;
+    const Failure ended = failure(CURLcode(code), transfer->timeout);
     m_transfer.reset(); // joins the worker, which has nothing left to do
-    m_errorCode = code;
+    m_errorCode = ended.code;
+    m_errorReason = ended.reason;
     if (code == CURLE_OK)
         emit uploadFinished();
     else
         emit uploadError();
+}
+
+QString FtpUpload::errorMessage() const
+{
+    return "A network error occured\n" + QString::number(m_errorCode) + "\n" + m_errorReason;
 }
 
 QUrl FtpUpload::url(const QString& directory, const QString& fileName)
@@ -277,9 +332,12 @@ QUrl FtpUpload::url(const QString& directory, const QString& fileName)
 
 QString FtpUpload::scratchFileName(const QString& prefix, const QString& extension)
 {
+    // Not the C library's rand(): start-up seeds it with the time in seconds, so two copies
+    // of the program started together would name their uploads alike and one would
+    // replace the other on the server. Qt's global generator is seeded by the system.
     QString name = prefix;
     for (int i = 0; i < 8; ++i)
-        name += QString::number(std::rand() % 10);
+        name += QString::number(QRandomGenerator::global()->bounded(10));
     return name + extension;
 }
 

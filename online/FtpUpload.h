@@ -13,7 +13,8 @@
 // The transfer runs on a worker thread of its own, so the user interface never waits on
 // the network; progress and the outcome come back as signals in the owner's thread. A
 // server that makes no progress for the time-out ends the upload with an error, and an
-// upload counts as sent only once the server has confirmed that it stored the file.
+// upload counts as sent only once the server has confirmed that it stored the file. The
+// upload goes straight to the server, never through a proxy that the environment names.
 class FtpUpload : public QObject
 {
     Q_OBJECT
@@ -23,20 +24,27 @@ public:
     // A running upload is aborted; its signals no longer come.
     ~FtpUpload() override;
 
-    // Opens filePath read-only and starts storing it in directory ("/cheats/", "/mail/").
+    // Opens filePath read-only and starts storing it in directory ("/cheats/", "/mail/"),
+    // a folder named from the server's root whatever folder the account logs in to.
     // Returns false when the file cannot be opened or an upload is still running; nothing
     // is sent then.
     bool start(const QString& filePath, const QString& directory);
     // True from a successful start() until its uploadFinished() or uploadError().
     bool isRunning() const;
 
-    // The libcurl result code (CURLcode) of the last upload that ended, 0 when it was sent.
+    // Why the last upload that ended failed, numbered as Qt's network layer numbers it
+    // (QNetworkReply::NetworkError: 1 connection refused, 3 host not found, 4 time-out,
+    // 201 file refused, 204 login refused, 99 anything else); 0 when it was sent.
     int errorCode() const { return m_errorCode; }
+    // The text of the error box: "A network error occured", that number, and what happened
+    // in words (e.g. "The upload server refused the login."), one per line.
+    QString errorMessage() const;
 
     // "ftp://" + host + directory + fileName with the account and the port set on it.
     static QUrl url(const QString& directory, const QString& fileName);
 
-    // prefix + 8 random decimal digits + extension, e.g. "upload_40736918.nkr".
+    // prefix + 8 random decimal digits + extension, e.g. "upload_40736918.nkr"; the digits
+    // differ from one copy of the program to the next.
     static QString scratchFileName(const QString& prefix, const QString& extension);
 
     // actual * 100 / total with the fraction dropped; -1 when the report carries no
@@ -63,4 +71,5 @@ private:
 
     std::unique_ptr<Transfer> m_transfer;
     int m_errorCode = 0;
+    QString m_errorReason;
 };

@@ -3,16 +3,17 @@
 #include <QDialog>
 
 class QLabel;
-class QNetworkAccessManager;
 class QNetworkReply;
 class QProgressBar;
-class QTimer;
 
 // Asks the project website for the current version as soon as it is constructed and
 // tells the user whether an update exists. Run it with exec(): it deletes itself once
 // the answer has been handled, which ends the modal run, so the opener must not touch
 // it afterwards. A server that does not answer within the time-out, or sends more than a
-// small version file, counts as a failed check.
+// small version file, counts as a failed check; a version file that has moved is
+// followed a few times, never from HTTPS down to plain HTTP. Closing the dialog before the
+// answer does not cancel the check: the answer is shown when it comes, over the opener
+// once the opener has deleted the dialog.
 class Updates : public QDialog
 {
     Q_OBJECT
@@ -27,17 +28,14 @@ public:
     static void setTimeoutForTesting(int milliseconds);
 
 public slots:
+    // Shows the answer over the dialog and ends it; the check calls it when the answer has
+    // come while the dialog is still there.
     void replyObtained(QNetworkReply* reply);
 
 private:
-    void giveUp();
-    void checkBodySize();
+    struct Check;
 
     QLabel* m_label;
     QProgressBar* m_bar;
-    QNetworkAccessManager* m_manager;
-    QNetworkReply* m_reply;
-    QTimer* m_timer;
-    bool m_timedOut = false;
-    bool m_bodyTooLarge = false;
+    Check* m_check; // not owned: see Check in Updates.cpp
 };

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -241,24 +242,42 @@ private slots:
         QVERIFY(prompts.shown.isEmpty());
     }
 
+    // The box keeps its words and adds SQLite's reason, which tells the user what to do
+    // about it (a full disk, a file another program holds).
     void failedStoreKeepsTheDialogOpen_data()
     {
         QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("text");
-        QTest::newRow("add") << false
-                             << "Cannot add the cheat. This is not supposed to happen. Restart "
-                                "the program and try again";
-        QTest::newRow("edit") << true
-                              << "Cannot edit the cheat. This is not supposed to happen. "
-                                 "Restart the program and try again";
+        QTest::addColumn<QString>("reason");
+        const QString add = "Cannot add the cheat. This is not supposed to happen. Restart the "
+                            "program and try again";
+        const QString edit = "Cannot edit the cheat. This is not supposed to happen. Restart "
+                             "the program and try again";
+        QTest::newRow("add, table gone") << false << "drop" << add << "no such table: Cheats";
+        QTest::newRow("edit, table gone") << true << "drop" << edit << "no such table: Cheats";
+        QTest::newRow("add, store refused") << false << "trigger" << add << "disk trouble";
+        QTest::newRow("edit, store refused") << true << "trigger" << edit << "disk trouble";
     }
     void failedStoreKeepsTheDialogOpen()
     {
         QFETCH(bool, edit);
+        QFETCH(QString, fault);
         QFETCH(QString, text);
+        QFETCH(QString, reason);
         TestFolder folder;
         PromptScript prompts;
-        QVERIFY(QSqlQuery(databaseConnection()).exec("DROP TABLE Cheats"));
+        QSqlQuery query(databaseConnection());
+        if (fault == "drop") {
+            QVERIFY(query.exec("DROP TABLE Cheats"));
+        } else {
+            QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "t", "20B31721 24020002", false)));
+            for (const char* change : {"INSERT", "UPDATE"})
+                QVERIFY2(query.exec(QString("CREATE TRIGGER refuse_%1 BEFORE %1 ON Cheats BEGIN "
+                                            "SELECT RAISE(ABORT, 'disk trouble'); END")
+                                        .arg(change)),
+                         qPrintable(query.lastError().text()));
+        }
         Cheat_UI dialog(nullptr, game, Cheat(1, "ADF1240C", "t", "20B31721 24020002", false));
         Cheat_UI addDialog(nullptr, game);
         Cheat_UI& shown = edit ? dialog : addDialog;
@@ -266,7 +285,10 @@ private slots:
         child<QLineEdit>(&shown, "titleField")->setText("typed");
         QTest::mouseClick(child<QPushButton>(&shown, "actionButton"), Qt::LeftButton);
         QCOMPARE(prompts.titles(), QStringList{"Fail"});
-        QCOMPARE(prompts.last(Prompt::Warning).text, text);
+        const QString shownText = prompts.last(Prompt::Warning).text;
+        QVERIFY2(shownText.startsWith(text + "\nThe cheat database could not be changed: "),
+                 qPrintable(shownText));
+        QVERIFY2(shownText.contains(reason), qPrintable(shownText));
         QCOMPARE(prompts.last(Prompt::Warning).parent, &shown);
         QVERIFY(shown.isVisible());
         QCOMPARE(child<QLineEdit>(&shown, "titleField")->text(), QString("typed"));

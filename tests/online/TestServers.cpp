@@ -3,8 +3,6 @@
 #include "online/FtpUpload.h"
 #include "online/Updates.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -13,8 +11,10 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTimer>
-#include <cstdlib>
 
 namespace {
 
@@ -33,11 +33,6 @@ QString stateDir()
 
 bool TestServers::load()
 {
-    // The program seeds the generator of the scratch names at start-up. Test programs run
-    // side by side against one server: seeded alike, they would upload under the same
-    // names and overwrite each other's files.
-    std::srand(uint(QDateTime::currentMSecsSinceEpoch()) ^
-               uint(QCoreApplication::applicationPid()));
     QFile file(stateDir() + "/ports.json");
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -70,7 +65,22 @@ QString TestServers::ftpPath(const QString& relative)
 
 QString TestServers::url(const QString& path, const QString& name)
 {
-    return "http://127.0.0.1:" + QString::number(port(name)) + path;
+    return QString(name == "https" ? "https" : "http") +
+           "://127.0.0.1:" + QString::number(port(name)) + path;
+}
+
+bool TestServers::trustHttps()
+{
+    if (port("https") == 0 || !QSslSocket::supportsSsl())
+        return false;
+    const QList<QSslCertificate> certificates =
+        QSslCertificate::fromPath(stateDir() + "/tls-cert.pem");
+    if (certificates.isEmpty())
+        return false;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(certificates);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    return true;
 }
 
 bool TestServers::serve(const QString& path, const QByteArray& bytes)

@@ -154,7 +154,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!prompts.shown.isEmpty(), 20000);
         QCoreApplication::processEvents();
         QCOMPARE(prompts.titles(), QStringList{"An error occured"});
-        QCOMPARE(prompts.shown.first().text, QString("A network error occured\n67"));
+        QCOMPARE(prompts.shown.first().kind, Prompt::Warning);
+        QCOMPARE(prompts.shown.first().text,
+                 QString("A network error occured\n204\nThe upload server refused the login."));
+        QCOMPARE(prompts.shown.first().parent, &dialog);
         // A failed upload reports no percentage.
         QCOMPARE(dialog.windowTitle(), QString("Send Feedback"));
     }

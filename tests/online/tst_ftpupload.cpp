@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cstdlib>
 
 // The one upload mechanism behind the game upload and the feedback, against the loopback
 // FTP server.
@@ -29,11 +30,17 @@ private slots:
         QCOMPARE(url.password(), FTP_PASSWORD);
     }
 
+    // Two copies of the program started in the same second seed the C library's generator
+    // alike (start-up seeds it with the time); their uploads must still get names of
+    // their own, or one replaces the other on the server.
     void scratchNames()
     {
+        std::srand(1);
         const QString a = FtpUpload::scratchFileName("upload_", ".nkr");
+        std::srand(1);
         const QString b = FtpUpload::scratchFileName("upload_", ".nkr");
         QVERIFY2(QRegularExpression("^upload_[0-9]{8}\\.nkr$").match(a).hasMatch(), qPrintable(a));
+        QVERIFY2(QRegularExpression("^upload_[0-9]{8}\\.nkr$").match(b).hasMatch(), qPrintable(b));
         QVERIFY(a != b);
     }
 
@@ -90,6 +97,8 @@ private slots:
         QCOMPARE(upload.errorCode(), 0);
         QCOMPARE(TestFolder::readFile(TestServers::ftpPath("/cheats/" + name)), bytes);
         QVERIFY(!QFile::exists(TestServers::ftpPath("/mail/" + name)));
+        // "/cheats/" from the root, not from the folder the session starts in.
+        QVERIFY(!QFile::exists(TestServers::ftpPath("/login/cheats/" + name)));
         QVERIFY(!progress.isEmpty());
         for (const QList<QVariant>& report : progress)
             QCOMPARE(report.at(1).toLongLong(), qint64(bytes.size()));
@@ -98,19 +107,92 @@ private slots:
         QVERIFY(QFile::exists(AppPaths::path("/temp/" + name)));
     }
 
+    // Proxy settings of the environment are not for the upload: through a proxy the
+    // account would go to a stranger, and the proxy's own answer is no confirmation
+    // from the upload server.
+    void proxyVariablesAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::newRow("ftp_proxy") << QByteArray("ftp_proxy");
+        QTest::newRow("all_proxy") << QByteArray("all_proxy");
+        QTest::newRow("ALL_PROXY") << QByteArray("ALL_PROXY");
+    }
+    void proxyVariablesAreIgnored()
+    {
+        QFETCH(QByteArray, variable);
+        TestFolder folder(false);
+        TestServers::useFtp();
+        const QString name = FtpUpload::scratchFileName("upload_", ".nkr");
+        const QString path = AppPaths::path("/temp/" + name);
+        QVERIFY(TestFolder::writeFile(path, "Name: A\nCRC: 1234ABCD"));
+        const int proxied = TestServers::requestCount("/__proxy");
+        QVERIFY(proxied >= 0);
+
+        // Set for this test only; a no_proxy of the machine that spares the loopback
+        // address would hide the proxy.
+        struct Variable
+        {
+            const QByteArray name;
+            const bool wasSet;
+            const QByteArray old;
+            Variable(const QByteArray& variableName, const QByteArray& value)
+                : name(variableName), wasSet(qEnvironmentVariableIsSet(name.constData())),
+                  old(qgetenv(name.constData()))
+            {
+                if (value.isNull())
+                    qunsetenv(name.constData());
+                else
+                    qputenv(name.constData(), value);
+            }
+            ~Variable()
+            {
+                if (wasSet)
+                    qputenv(name.constData(), old);
+                else
+                    qunsetenv(name.constData());
+            }
+        };
+        const Variable proxy(variable, TestServers::url("").toUtf8());
+        const Variable noProxy("no_proxy", QByteArray());
+        const Variable noProxyUpper("NO_PROXY", QByteArray());
+        FtpUpload upload;
+        QSignalSpy finished(&upload, &FtpUpload::uploadFinished);
+        QSignalSpy failed(&upload, &FtpUpload::uploadError);
+        QVERIFY(upload.start(path, "/cheats/"));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() + failed.count() == 1, 20000);
+
+        QCOMPARE(TestServers::requestCount("/__proxy"), proxied);
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(TestFolder::readFile(TestServers::ftpPath("/cheats/" + name)),
+                 QByteArray("Name: A\nCRC: 1234ABCD"));
+    }
+
+    // The error is numbered as Qt's network layer numbers it (QNetworkReply::NetworkError)
+    // and told in words.
     void failureEndsOnce_data()
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<int>("code");
-        QTest::newRow("login refused") << "ftp_refusing" << 67; // CURLE_LOGIN_DENIED
-        QTest::newRow("server down") << "closed" << 7;          // CURLE_COULDNT_CONNECT
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("login refused")
+            << "ftp_refusing" << 204 << "The upload server refused the login.";
+        QTest::newRow("server down")
+            << "closed" << 1 << "The upload server refused the connection.";
+        QTest::newRow("file refused")
+            << "ftp_readonly" << 201 << "The upload server refused the file.";
+        QTest::newRow("unknown host")
+            << "" << 3 << "The upload server could not be found. Is the computer online?";
     }
     void failureEndsOnce()
     {
         QFETCH(QString, server);
         QFETCH(int, code);
+        QFETCH(QString, reason);
         TestFolder folder(false);
-        TestServers::useFtp(server);
+        if (server.isEmpty())
+            FtpUpload::setServerForTesting("nkr-host.invalid", 21);
+        else
+            TestServers::useFtp(server);
         const QString path = AppPaths::path("/temp/feedback_00000000.txt");
         QVERIFY(TestFolder::writeFile(path, "From: N/A"));
 
@@ -121,12 +203,15 @@ private slots:
         QVERIFY(upload.start(path, "/mail/"));
         QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
         QCOMPARE(upload.errorCode(), code);
+        QCOMPARE(upload.errorMessage(),
+                 "A network error occured\n" + QString::number(code) + "\n" + reason);
         QVERIFY(!upload.isRunning());
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 0);
         QCOMPARE(failed.count(), 1);
-        // Nothing was sent, so no progress was reported.
+        // Nothing was stored, so no progress was reported.
         QVERIFY(progress.isEmpty());
+        QVERIFY(!QFile::exists(TestServers::ftpPath("/mail/feedback_00000000.txt")));
         // Free for the next upload.
         QVERIFY(upload.start(path, "/mail/"));
         QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 2, 20000);
@@ -138,12 +223,13 @@ private slots:
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<int>("size");
-        QTest::addColumn<int>("code"); // 0: any error
-        const int timedOut = 28;       // CURLE_OPERATION_TIMEDOUT
+        QTest::addColumn<int>("code"); // QNetworkReply::NetworkError
+        const int timedOut = 4;        // TimeoutError
+        const int other = 99;          // UnknownNetworkError
         QTest::newRow("never greets") << "silent" << 1000 << timedOut;
-        QTest::newRow("drops the session during the data") << "ftp_closing" << 1000000 << 0;
+        QTest::newRow("drops the session during the data") << "ftp_closing" << 1000000 << other;
         QTest::newRow("drops the session instead of confirming")
-            << "ftp_unconfirmed" << 100000 << 0;
+            << "ftp_unconfirmed" << 100000 << other;
         // More than the socket buffers hold: the sending itself stops.
         QTest::newRow("stalls the data connection") << "ftp_stalling" << 16000000 << timedOut;
         // All of it fits in the socket buffers: the confirmation never comes.
@@ -173,9 +259,15 @@ private slots:
         QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(finished.count(), 0);
         QVERIFY(!upload.isRunning());
-        QVERIFY(upload.errorCode() != 0);
-        if (code)
-            QCOMPARE(upload.errorCode(), code);
+        QCOMPARE(upload.errorCode(), code);
+        if (code == 4) // TimeoutError
+            QVERIFY2(
+                upload.errorMessage().endsWith("\nThe upload server did not answer for 2 seconds."),
+                qPrintable(upload.errorMessage()));
+        else
+            QVERIFY2(upload.errorMessage().startsWith("A network error occured\n99\nThe upload "
+                                                      "failed: "),
+                     qPrintable(upload.errorMessage()));
 
         TestServers::useFtp();
         QVERIFY(upload.start(path, "/mail/"));

@@ -133,10 +133,15 @@ private slots:
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("text");
-        QTest::newRow("login refused") << "ftp_refusing"
-                                       << "A network error occured\n67";
-        QTest::newRow("server down") << "closed"
-                                     << "A network error occured\n7";
+        QTest::newRow("login refused")
+            << "ftp_refusing"
+            << "A network error occured\n204\nThe upload server refused the login.";
+        QTest::newRow("server down")
+            << "closed"
+            << "A network error occured\n1\nThe upload server refused the connection.";
+        QTest::newRow("file refused")
+            << "ftp_readonly"
+            << "A network error occured\n201\nThe upload server refused the file.";
     }
     void networkErrorIsShownOnce()
     {
@@ -151,7 +156,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!prompts.shown.isEmpty(), 20000);
         QCoreApplication::processEvents();
         QCOMPARE(prompts.titles(), QStringList{"An error occured"});
+        QCOMPARE(prompts.shown.first().kind, Prompt::Warning);
         QCOMPARE(prompts.shown.first().text, text);
+        QCOMPARE(prompts.shown.first().parent, &view);
         // Nothing was sent, so no percentage was shown.
         QCOMPARE(texts(status), (QStringList{"Uploading Game 'A' [AAAA0001] ...", "_null"}));
     }

@@ -1,4 +1,5 @@
 #include "TestServers.h"
+#include "app/ModalRun.h"
 #include "app/Settings.h"
 #include "library/MainWindow.h"
 #include "library/MenuBar.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QProgressBar>
 #include <QtTest>
@@ -54,8 +56,15 @@ class TestUpdates : public QObject
         QTRY_VERIFY(dialog.isNull());
     }
 
+    bool m_https = false;
+
 private slots:
-    void initTestCase() { QVERIFY2(TestServers::load(), "the online_servers fixture is not up"); }
+    void initTestCase()
+    {
+        QVERIFY2(TestServers::load(), "the online_servers fixture is not up");
+        m_https = TestServers::trustHttps();
+        QVERIFY(TestServers::serve("/updates/big.txt", QByteArray(100 * 1024, '2')));
+    }
     void init()
     {
         Updates::setEndpointsForTesting(TestServers::url("/updates/version.txt"),
@@ -81,6 +90,11 @@ private slots:
         QTest::newRow("newer, Yes") << QByteArray("21.04") << yes << update << 1;
         QTest::newRow("newer, No") << QByteArray("21.04\n") << no << update << 0;
         QTest::newRow("older, Yes") << QByteArray("20.12") << yes << update << 1;
+        // Compared as text: whatever short line differs from this version is another one.
+        QTest::newRow("with a letter, Yes") << QByteArray("21.04b") << yes << update << 1;
+        QTest::newRow("words, CR LF") << QByteArray("v22 beta\r\n") << no << update << 0;
+        QTest::newRow("two lines") << QByteArray("21.04\n21.05") << yes << failed << 0;
+        QTest::newRow("short HTML") << QByteArray("<b>21.04</b>") << yes << failed << 0;
         QTest::newRow("HTML page")
             << QByteArray("<html><body>Welcome</body></html>") << yes << failed << 0;
         QTest::newRow("empty") << QByteArray("") << yes << failed << 0;
@@ -131,11 +145,27 @@ private slots:
                                       << "";
         QTest::newRow("silent server")
             << TestServers::url("/version.txt", "silent") << "did not answer within 0.5 seconds";
+        QTest::newRow("moved six times")
+            << TestServers::url("/redirect/5/updates/version.txt") << "moved more than 5 times";
+        QTest::newRow("HTTPS moved to HTTP")
+            << TestServers::url("/redirect-to?url=" + QUrl::toPercentEncoding(
+                                                          TestServers::url("/updates/version.txt")),
+                                "https")
+            << "from HTTPS to plain HTTP";
+        QTest::newRow("sends more than 64 KiB")
+            << TestServers::url("/updates/big.txt") << "sent more than 64 KiB";
+        // Said at once, not after the time-out.
+        QTest::newRow("announces more than 64 KiB")
+            << TestServers::url("/large/1000000") << "sent more than 64 KiB";
+        QTest::newRow("stops in the middle") << TestServers::url("/large/50000")
+                                             << "did not send its whole answer within 0.5 seconds";
     }
     void failedRequest()
     {
         QFETCH(QString, url);
         QFETCH(QString, reason);
+        if (url.startsWith("https") && !m_https)
+            QSKIP("the loopback HTTPS server is not there (no openssl tool)");
         Updates::setEndpointsForTesting(url, TestServers::url("/downloads/nkr/"));
         Updates::setTimeoutForTesting(500);
         UrlCatcher urls;
@@ -166,15 +196,82 @@ private slots:
         runCheck();
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(prompts.titles(), QStringList{"Update check failed"});
-        QCOMPARE(
-            prompts.shown.first().text,
-            QString("Could not check for updates.\nThe server did not send a version number."));
+        QCOMPARE(prompts.shown.first().text,
+                 QString("Could not check for updates.\nThe server sent more than 64 KiB, which "
+                         "is no version file."));
         QVERIFY(urls.opened.isEmpty());
         // The server stops once the client has gone; what it sent by then is what the
         // socket buffers and the bounded read took, not the gigabytes it had ready.
         QTRY_VERIFY_WITH_TIMEOUT(TestServers::streamedBytes(path) >= 0, 20000);
         const qint64 sent = TestServers::streamedBytes(path);
         QVERIFY2(sent > 64 * 1024 && sent < 32 * 1024 * 1024, qPrintable(QString::number(sent)));
+    }
+
+    // A version file that has moved is followed a few times, but never from HTTPS down to
+    // plain HTTP (failedRequest).
+    void movedVersionFile_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("moved once") << TestServers::url("/redirect/0/updates/version.txt");
+        QTest::newRow("moved five times") << TestServers::url("/redirect/4/updates/version.txt");
+        QTest::newRow("HTTPS, moved within HTTPS")
+            << TestServers::url("/redirect/0/updates/version.txt", "https");
+        QTest::newRow("HTTP moved to HTTPS") << TestServers::url(
+            "/redirect-to?url=" +
+            QUrl::toPercentEncoding(TestServers::url("/updates/version.txt", "https")));
+    }
+    void movedVersionFile()
+    {
+        QFETCH(QString, url);
+        if (url.contains("https") && !m_https)
+            QSKIP("the loopback HTTPS server is not there (no openssl tool)");
+        QVERIFY(TestServers::serve("/updates/version.txt", "21.03"));
+        Updates::setEndpointsForTesting(url, TestServers::url("/downloads/nkr/"));
+        PromptScript prompts;
+        runCheck();
+        QCOMPARE(prompts.titles(), QStringList{"No updates available"});
+    }
+
+    // The opener deletes the dialog once its modal run has ended (ModalRun). Closed before
+    // the answer, the check goes on without it: the answer is shown over the opener when it
+    // comes, and the check goes with the opener if that goes first.
+    void deletedAfterItsRunStillAnswers_data()
+    {
+        QTest::addColumn<bool>("parentDeleted");
+        QTest::newRow("answer arrives") << false;
+        QTest::newRow("parent deleted first") << true;
+    }
+    void deletedAfterItsRunStillAnswers()
+    {
+        QFETCH(bool, parentDeleted);
+        QVERIFY(TestServers::serve("/updates/version.txt", "21.04"));
+        // The server answers a second after the dialog has been closed.
+        Updates::setEndpointsForTesting(TestServers::url("/delay/1000/updates/version.txt"),
+                                        TestServers::url("/downloads/nkr/"));
+        Updates::setTimeoutForTesting(20000);
+        UrlCatcher urls;
+        PromptScript prompts;
+        prompts.answer(QMessageBox::Yes);
+        QScopedPointer<QWidget> parent(new QWidget);
+        QPointer<Updates> dialog = new Updates(parent.data());
+        QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+        ModalRun::exec(dialog);
+        QVERIFY(dialog.isNull());
+        QVERIFY(prompts.shown.isEmpty());
+        if (parentDeleted) {
+            QPointer<QNetworkAccessManager> check = parent->findChild<QNetworkAccessManager*>();
+            QVERIFY(check);
+            parent.reset();
+            QVERIFY(check.isNull());
+            QCoreApplication::processEvents();
+            QVERIFY(prompts.shown.isEmpty());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(prompts.titles(), QStringList{"An update is available"}, 20000);
+        QCOMPARE(prompts.shown.first().parent, parent.data());
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl(TestServers::url("/downloads/nkr/"))});
+        // Nothing of the check is left once the answer has been shown.
+        QTRY_VERIFY(parent->findChildren<QNetworkAccessManager*>().isEmpty());
     }
 
     // Closing the dialog ends its modal run but not the check: the answer still comes,
