@@ -9,6 +9,7 @@
 #include "files/PnachFolder.h"
 #include "files/PnachImport.h"
 #include "files/PnachWriter.h"
+#include "library/CheatsFolderRun.h"
 
 #include <QDir>
 
@@ -28,14 +29,26 @@ QStringList rejectedLines(const QString& crc)
     return lines;
 }
 
-QString foreignFileQuestion(const QString& path)
+QString foreignFileQuestion(const QString& path, bool edited)
 {
     return path +
-           "\n\nwas not written by NKR: saving replaces it, and the cheats in it would be "
-           "lost.\n\nYes: first import its cheats into this game (they are added disabled), "
+           (edited ? QStringLiteral("\n\nwas changed since NKR wrote it (a line added by hand?): "
+                                    "saving replaces it, and the change would be lost.")
+                   : QStringLiteral("\n\nwas not written by NKR: saving replaces it, and the "
+                                    "cheats in it would be lost.")) +
+           "\n\nYes: first import its cheats into this game (they are added disabled), "
            "then save.\nNo: save over it.\nCancel: save nothing.\n\nEither way the old file "
            "is first copied into " +
            QDir::toNativeSeparators(AppPaths::path("/fusion")) + ".";
+}
+
+// What PCSX2 does with the other files of the game, in words.
+QString besideText(const QStringList& others)
+{
+    return "PCSX2 also loads these files of the cheats folder for this game:\n" +
+           MessageText::list(others) +
+           "\nTheir lines outside sections run too, whatever the ticks in NKR say; their "
+           "sections run when switched on in the emulator.";
 }
 } // namespace
 
@@ -54,8 +67,9 @@ PnachSaveOutcome PnachSave::run(QWidget* parent, const Game& game, const QDateTi
     QString backup;
     QStringList notes;
     if (isForeignFile(target)) {
+        const bool edited = PnachFolder::stateOf(target) == PnachFolder::FileState::Edited;
         const QMessageBox::StandardButton answer = Prompt::question(
-            parent, "File not written by NKR", foreignFileQuestion(target),
+            parent, "File not written by NKR", foreignFileQuestion(target, edited),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer != QMessageBox::Yes && answer != QMessageBox::No)
             return outcome;
@@ -68,8 +82,11 @@ PnachSaveOutcome PnachSave::run(QWidget* parent, const Game& game, const QDateTi
         backup = copy.path;
         if (answer == QMessageBox::Yes) {
             PnachImport import;
-            const PnachImportResult read = import.importFile(target);
+            import.importFile(target);
+            // Only what was stored counts: a commit that failed (the library locked by
+            // another program) added nothing, and the file must stay.
             import.finish();
+            const PnachImportResult read = import.results().value(0);
             if (!read.ok) {
                 Prompt::critical(parent, "Import failed",
                                  "The cheats of " + target + " could not be imported: " +
@@ -101,13 +118,19 @@ PnachSaveOutcome PnachSave::run(QWidget* parent, const Game& game, const QDateTi
 
     if (!backup.isEmpty())
         notes << "The old file was kept as " + backup + ".";
-    const QStringList others = PnachFolder::otherLoadedFiles(readPath(), game.getCrc());
-    if (!others.isEmpty())
-        notes << "PCSX2 also loads these files of the cheats folder for this game, so their "
-                 "cheats are applied too:\n" +
-                     MessageText::list(others);
     if (!notes.isEmpty())
         Prompt::information(parent, "Cheat file saved",
                             outcome.status + ".\n\n" + notes.join("\n\n"));
+    const QStringList others = PnachFolder::otherLoadedFiles(readPath(), game.getCrc());
+    if (!others.isEmpty() &&
+        Prompt::question(parent, "Other files of this game",
+                         besideText(others) +
+                             "\n\nTake them over now? Their cheats come into NKR, switched on "
+                             "as PCSX2 runs them, and the files are moved into " +
+                             QDir::toNativeSeparators(AppPaths::path("/fusion")) + ".",
+                         QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Yes) == QMessageBox::Yes &&
+        CheatsFolderRun::takeOverGame(parent, game.getCrc()))
+        outcome.imported = true;
     return outcome;
 }

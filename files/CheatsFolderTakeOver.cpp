@@ -31,7 +31,8 @@ QString uniqueFolder(const QString& stem)
 }
 } // namespace
 
-CheatsFolderTakeOver::CheatsFolderTakeOver(const QString& cheatsFolder, const QDateTime& now)
+CheatsFolderTakeOver::CheatsFolderTakeOver(const QString& cheatsFolder, const QDateTime& now,
+                                           const QString& crc)
     : m_folder(QDir::cleanPath(cheatsFolder)),
       m_backupFolder(
           uniqueFolder(AppPaths::path("/fusion/cheats_" + now.toString("yyyyMMdd_HHmmss"))))
@@ -42,6 +43,8 @@ CheatsFolderTakeOver::CheatsFolderTakeOver(const QString& cheatsFolder, const QD
     QHash<QString, QStringList> byCrc;
     QSet<QString> involved;
     for (const PnachFolder::LoadedFile& file : loaded) {
+        if (!crc.isEmpty() && file.crc != crc.toUpper())
+            continue;
         if (!byCrc.contains(file.crc))
             m_crcs << file.crc;
         byCrc[file.crc] << m_folder + "/" + file.name;
@@ -49,11 +52,11 @@ CheatsFolderTakeOver::CheatsFolderTakeOver(const QString& cheatsFolder, const QD
             involved.insert(file.crc);
     }
     QStringList crcs;
-    for (const QString& crc : qAsConst(m_crcs)) {
-        if (!involved.contains(crc))
+    for (const QString& game : qAsConst(m_crcs)) {
+        if (!involved.contains(game))
             continue;
-        crcs << crc;
-        m_paths << byCrc.value(crc);
+        crcs << game;
+        m_paths << byCrc.value(game);
     }
     m_crcs = crcs;
 }

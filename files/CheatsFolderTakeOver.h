@@ -38,8 +38,10 @@ struct TakeOverResult : Result
 class CheatsFolderTakeOver
 {
 public:
+    // crc: only that game's files (8 hex digits, either case); all games when empty.
     explicit CheatsFolderTakeOver(const QString& cheatsFolder,
-                                  const QDateTime& now = QDateTime::currentDateTime());
+                                  const QDateTime& now = QDateTime::currentDateTime(),
+                                  const QString& crc = QString());
 
     // The files to take over, full paths in the order PCSX2 reads them.
     QStringList files() const { return m_paths; }

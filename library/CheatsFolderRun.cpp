@@ -57,7 +57,7 @@ QString summaryOf(const TakeOverResult& result, const QString& folder)
 }
 } // namespace
 
-bool CheatsFolderRun::takeOver(QWidget* parent)
+bool CheatsFolderRun::takeOver(QWidget* parent, bool ask)
 {
     if (LongWork::isRunning())
         return false;
@@ -79,14 +79,30 @@ bool CheatsFolderRun::takeOver(QWidget* parent)
         " that PCSX2 loads, with the cheats that run switched on, then move the files into\n" +
         QDir::toNativeSeparators(takeOver.backupFolder()) +
         "\nand write each game's own file. PCSX2 will run the same cheats as before.\n\nContinue?";
-    if (Prompt::question(parent, "Take over the PCSX2 cheats folder", question,
+    if (ask &&
+        Prompt::question(parent, "Take over the PCSX2 cheats folder", question,
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return false;
 
+    return run(parent, takeOver);
+}
+
+bool CheatsFolderRun::takeOverGame(QWidget* parent, const QString& crc)
+{
+    if (LongWork::isRunning())
+        return false;
+    CheatsFolderTakeOver takeOver(readPath(), QDateTime::currentDateTime(), crc);
+    return !takeOver.files().isEmpty() && run(parent, takeOver);
+}
+
+bool CheatsFolderRun::run(QWidget* parent, CheatsFolderTakeOver& takeOver)
+{
+    const QString folder = readPath();
+    const QStringList files = takeOver.files();
     TakeOverResult result;
     {
-        LongWork work(parent, "Take over the PCSX2 cheats folder", "Importing...",
-                      files.size() * 2, true);
+        LongWork work(parent, "Take over the PCSX2 cheats folder", "Importing...", files.size() * 2,
+                      true);
         result = takeOver.run([&work](int done, const QString& item) {
             return work.step(done, "Taking over " + QFileInfo(item).fileName() + "...");
         });
@@ -144,6 +160,6 @@ void CheatsFolderRun::check(QWidget* parent)
         lines << mismatch.text();
     Prompt::warning(parent, "Check the cheats folder",
                     "In " + folder + ", what PCSX2 runs differs from the ticks in NKR in " +
-                        SummaryText::amount(check.mismatches.size(), "place", "places") +
-                        ":\n\n" + MessageText::list(lines));
+                        SummaryText::amount(check.mismatches.size(), "place", "places") + ":\n\n" +
+                        MessageText::list(lines));
 }

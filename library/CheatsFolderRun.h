@@ -1,5 +1,7 @@
 #pragma once
 
+class CheatsFolderTakeOver;
+class QString;
 class QWidget;
 
 // The cheats folder as a whole, from the Games menu:
@@ -12,9 +14,16 @@ class CheatsFolderRun
 {
 public:
     // Returns whether the library changed (the lists must be read again).
-    static bool takeOver(QWidget* parent);
+    // ask: whether to ask first (not when the caller has just asked).
+    static bool takeOver(QWidget* parent, bool ask = true);
     // At start: offers the take-over once, when the configured folder holds files PCSX2
     // loads that NKR did not write. The offer is remembered in the settings.
     static bool offerAtStart(QWidget* parent);
     static void check(QWidget* parent);
+    // Takes over the files PCSX2 loads for the game crc, without asking first (the caller
+    // has); says what it did. Whether the library changed.
+    static bool takeOverGame(QWidget* parent, const QString& crc);
+
+private:
+    static bool run(QWidget* parent, CheatsFolderTakeOver& takeOver);
 };

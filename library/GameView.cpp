@@ -342,7 +342,8 @@ void GameView::writeAll()
 {
     if (LongWork::isRunning())
         return;
-    WriteAll::run(this);
+    if (WriteAll::run(this))
+        refresh();
 }
 
 void GameView::exportGame()

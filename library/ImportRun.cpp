@@ -85,6 +85,15 @@ void ImportRun::run(const ImportRequest& request)
     import.finish();
     take(import);
     m_leftOut << import.problemLines();
+    for (const PnachImportResult& result : import.results()) {
+        if (!result.ok)
+            continue;
+        m_switchedOn += result.switchedOn;
+        m_descriptionLines += result.descriptionLines;
+        m_repeatedSections += result.repeatedSections;
+        if (result.loneCrLineEnds)
+            m_loneCr << result.path;
+    }
 }
 
 void ImportRun::tell() const
@@ -115,6 +124,26 @@ void ImportRun::tell() const
     }
     QString summary =
         SummaryText::imported(m_files, m_skipped.size(), m_games, m_cheats, m_leftOut.size());
+    if (m_switchedOn > 0)
+        summary.replace(QStringLiteral(", all added disabled"),
+                        ", " + SummaryText::amount(m_switchedOn, "cheat", "cheats") +
+                            " switched on as PCSX2 runs them from its cheats folder, the rest "
+                            "disabled");
+    if (m_descriptionLines > 0)
+        summary +=
+            "\n" +
+            SummaryText::amount(m_descriptionLines, "description line", "description lines") +
+            " (author=, description=, comment=) " + (m_descriptionLines == 1 ? "was" : "were") +
+            " not kept: they only describe a cheat.";
+    if (m_repeatedSections > 0)
+        summary += "\n" +
+                   SummaryText::amount(m_repeatedSections, "section repeats", "sections repeat") +
+                   " the name of an earlier one; PCSX2 runs only the first of a name, so it was "
+                   "added switched off as \"<name> (2)\"...";
+    if (!m_loneCr.isEmpty())
+        summary += "\n\nThese files end their lines with a lone CR. NKR read them line by line, "
+                   "but PCSX2 reads each as one single line and runs nothing of it:\n" +
+                   MessageText::list(m_loneCr);
     if (m_cut > 0)
         summary += "\n\n" + SummaryText::cut(m_cut);
     Prompt::information(m_parent, "Import finished", summary);

@@ -45,7 +45,11 @@ private:
     int m_files = 0;
     int m_games = 0;
     int m_cheats = 0;
-    int m_cut = 0; // names and titles stored cut
+    int m_cut = 0;              // names and titles stored cut
+    int m_switchedOn = 0;       // cheats switched on as PCSX2 runs them (cheats folder)
+    int m_descriptionLines = 0; // author=, description=, comment= lines not kept
+    int m_repeatedSections = 0;
+    QStringList m_loneCr; // files whose lone CR line ends make PCSX2 run none of them
     QStringList m_skipped;
     QStringList m_leftOut;
 };

@@ -1,17 +1,19 @@
 #include "library/WriteAll.h"
 
 #include "app/LongWork.h"
+#include "app/MessageText.h"
 #include "app/Prompt.h"
 #include "app/Settings.h"
 #include "app/SummaryText.h"
 #include "files/PnachFolder.h"
 #include "files/PnachWriter.h"
+#include "library/CheatsFolderRun.h"
 
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 
-void WriteAll::run(QWidget* parent)
+bool WriteAll::run(QWidget* parent)
 {
     const QString folder = readPath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
@@ -22,7 +24,7 @@ void WriteAll::run(QWidget* parent)
                                        "settings.")
                              : "The PCSX2 cheats folder " + folder +
                                    " does not exist. Choose another one in the settings.");
-        return;
+        return false;
     }
     QString error;
     QList<Game> games = PnachFolder::gamesWithEnabledCheats(&error);
@@ -32,7 +34,7 @@ void WriteAll::run(QWidget* parent)
         error.isEmpty() ? PnachFolder::gamesWithFiles(folder, &error) : QList<Game>();
     if (!error.isEmpty()) {
         Prompt::critical(parent, "Cannot write the cheat files", error);
-        return;
+        return false;
     }
     QSet<QString> listed;
     for (const Game& game : qAsConst(games))
@@ -44,7 +46,7 @@ void WriteAll::run(QWidget* parent)
     if (games.isEmpty()) {
         Prompt::information(parent, "Nothing to write",
                             "No game has an enabled cheat, so no file was written.");
-        return;
+        return false;
     }
     std::stable_sort(games.begin(), games.end(), [](const Game& a, const Game& b) {
         return a.getName() != b.getName() ? a.getName() < b.getName() : a.getCrc() < b.getCrc();
@@ -82,6 +84,30 @@ void WriteAll::run(QWidget* parent)
             }
         }
     }
-    Prompt::information(parent, "Write all finished",
-                        SummaryText::wroteAll(files, cheats, folder, foreign, failed, notReached));
+    QString summary = SummaryText::wroteAll(files, cheats, folder, foreign, failed, notReached);
+    // Files loaded for the same games beside NKR's run too, whatever the ticks say.
+    QSet<QString> written;
+    for (const Game& game : qAsConst(games))
+        written.insert(game.getCrc().toUpper());
+    QStringList beside;
+    const QList<PnachFolder::LoadedFile> loaded = PnachFolder::loadedFiles(folder);
+    for (const PnachFolder::LoadedFile& file : loaded) {
+        if (written.contains(file.crc) &&
+            file.name.compare(file.crc + ".pnach", Qt::CaseInsensitive))
+            beside << folder + "/" + file.name;
+    }
+    if (beside.isEmpty()) {
+        Prompt::information(parent, "Write all finished", summary);
+        return false;
+    }
+    summary += "\n\nPCSX2 also loads these files for the same games:\n" +
+               MessageText::list(beside) +
+               "\nTheir lines outside sections run too, whatever the ticks in NKR say; their "
+               "sections run when switched on in the emulator.\n\nTake the cheats folder over "
+               "now? Their cheats come into NKR, switched on as PCSX2 runs them, and the files "
+               "are moved into the fusion folder.";
+    if (Prompt::question(parent, "Write all finished", summary, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Yes) != QMessageBox::Yes)
+        return false;
+    return CheatsFolderRun::takeOver(parent, false);
 }

@@ -11,5 +11,6 @@ class QWidget;
 class WriteAll
 {
 public:
-    static void run(QWidget* parent);
+    // Whether the library changed (a take-over of the files loaded beside NKR's).
+    static bool run(QWidget* parent);
 };

@@ -6,6 +6,7 @@
 #include "library/GameView.h"
 #include "library/MainWindow.h"
 #include "library/StatusBar.h"
+#include "support/EmulatorModel.h"
 #include "support/ModalHandler.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
@@ -170,6 +173,36 @@ private slots:
         QVERIFY(::isWrittenByNkr(path));
     }
 
+    // Another program reading the library keeps the import from being stored: the save
+    // stops, the old file stays, and the reason is said.
+    void importThatIsNotStoredStopsTheSave()
+    {
+        Library library;
+        QVERIFY(TestFolder::writeFile(library.target, foreign));
+        const QStringList before = titles();
+        QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        reader.setDatabaseName(library.folder.path("/database"));
+        QVERIFY(reader.open());
+        {
+            QSqlQuery hold(reader);
+            QVERIFY(hold.exec("BEGIN"));
+            QVERIFY(hold.exec("SELECT COUNT(*) FROM Cheats") && hold.next());
+
+            CheatView view(nullptr, game);
+            PromptScript script;
+            script.answer(QMessageBox::Yes);
+            QVERIFY(!view.writeCheats());
+            QCOMPARE(script.titles(), (QStringList{"File not written by NKR", "Import failed"}));
+            QVERIFY(script.last(Prompt::Critical).text.contains("the file is unchanged"));
+            QVERIFY(hold.exec("ROLLBACK"));
+        }
+        reader.close();
+        reader = QSqlDatabase();
+        QSqlDatabase::removeDatabase("reader");
+        QCOMPARE(TestFolder::readFile(library.target), foreign);
+        QCOMPARE(titles(), before);
+    }
+
     void otherFilesPcsx2LoadsAreNamed()
     {
         Library library;
@@ -184,17 +217,25 @@ private slots:
 
         CheatView view(nullptr, game);
         PromptScript script;
+        script.answer(QMessageBox::No);
         view.saveCheats(); // NKR's own file does not exist yet: nothing to ask
         QCOMPARE(sorted(PnachFolder::otherLoadedFiles(library.cheats, "ADF1240C")), loaded);
-        QCOMPARE(script.titles(), QStringList{"Cheat file saved"});
-        const QString text = script.last(Prompt::Information).text;
-        QVERIFY(text.contains("their cheats are applied too"));
+        QCOMPARE(script.titles(), QStringList{"Other files of this game"});
+        const QString text = script.last(Prompt::Question).text;
+        QVERIFY(text.contains("Their lines outside sections run too"));
         for (const QString& name : loaded)
             QVERIFY2(text.contains(name), qPrintable(name));
         QVERIFY(!text.contains("XADF1240C") && !text.contains("11111111") &&
                 !text.contains(".bak") && !text.contains("ADF1240.pnach") &&
                 !text.contains("ADF1240C_folder"));
         QVERIFY(!text.contains("old file"));
+
+        // Taken over in one step: their cheats come in as they ran, the files go.
+        script.answer(QMessageBox::Yes);
+        view.saveCheats();
+        QVERIFY(PnachFolder::otherLoadedFiles(library.cheats, "ADF1240C").isEmpty());
+        QCOMPARE(script.titles().last(), QString("Take-over finished"));
+        QCOMPARE(EmulatorModel::ticked("ADF1240C"), EmulatorModel::run(library.cheats, "ADF1240C"));
     }
 
     void backupNamesNeverCollide()

@@ -104,7 +104,9 @@ private slots:
         QVERIFY(!skipped.contains(files[1]));
         QCOMPARE(script.last(Prompt::Information).text,
                  QString("Imported 2 files: +2 games, +3 cheats, all added disabled.\n1 file was "
-                         "skipped and 1 line was left out; the previous message says why."));
+                         "skipped and 1 line was left out; the previous message says why.\n1 "
+                         "description line (author=, description=, comment=) was not kept: they "
+                         "only describe a cheat."));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
         // Cancelling the dialog does nothing.
