@@ -12,6 +12,7 @@
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
 #include "files/CrcFileName.h"
+#include "files/PnachFolder.h"
 #include "files/PnachImport.h"
 #include "files/PnachWriter.h"
 #include "library/GameListModel.h"
@@ -164,6 +165,10 @@ const QList<LibraryBench::Operation>& LibraryBench::operations()
          &LibraryBench::measureImportPnach},
         {"write-all", "writing all .pnach files of the imported .pnach collection",
          &LibraryBench::measureWriteAll},
+        {"take-over",
+         "taking over a cheats folder holding the 5,000-file .pnach collection, "
+         "then checking it",
+         &LibraryBench::measureTakeOver},
         {"merge", "merging the second database", &LibraryBench::measureMerge},
         {"memory", "peak resident memory at start-up, during the imports and the merge",
          &LibraryBench::measurePeakMemory},
@@ -1014,6 +1019,73 @@ void LibraryBench::measureWriteAll()
     setGoal(result, "< 2 s", BenchResults::median(times) < 2000,
             action && finished && written == games && sections == cheats);
     m_results.add(result);
+}
+
+void LibraryBench::measureTakeOver()
+{
+    const QString source = m_options.libraries + "/pnach";
+    const QStringList names = QDir(source).entryList({"*.pnach"}, QDir::Files, QDir::Name);
+    QSet<QString> crcs;
+    for (const QString& name : names)
+        crcs.insert(PnachFolder::loadedAs(name).crc);
+    crcs.remove(QString());
+
+    MainWindow* window = nullptr;
+    PromptScript* prompt = nullptr;
+    int left = -1;
+    int games = -1;
+    bool finished = true;
+    const QVector<double> times = timeRuns(
+        [&](int) {
+            window = start(copyLibrary(m_options.libraries + "/empty", "take-over"));
+            QDir(m_cheatsFolder).removeRecursively();
+            QDir().mkpath(m_cheatsFolder);
+            for (const QString& name : names)
+                QFile::copy(source + "/" + name, m_cheatsFolder + "/" + name);
+            prompt = new PromptScript;
+        },
+        // The question answered, the take-over run, its box answered, the list painted.
+        [&] {
+            if (QAction* action = window->findChild<QAction*>("menuTakeOverAction"))
+                action->trigger();
+            paintNow(window->findChild<GameView*>());
+        },
+        [&](bool) {
+            left = QDir(m_cheatsFolder).entryList({"*.pnach"}, QDir::Files).size();
+            games = count("SELECT COUNT(*) FROM `Games`");
+            finished = finished && prompt->titles().contains("Take-over finished");
+            delete prompt;
+            if (window)
+                dispose(window);
+        });
+    BenchResults::Row result = row("take-over", "take over a cheats folder", times);
+    result.note = QString("the menu's take-over of a cheats folder holding the %1 files of the "
+                          ".pnach collection, into an empty library, up to the list painted; "
+                          "games: %2 of %3; files left in the folder: %4 (one per game)")
+                      .arg(thousands(names.size()), thousands(games), thousands(crcs.size()),
+                           thousands(left));
+    setGoal(result, "< 3 s", BenchResults::median(times) < 3000,
+            finished && games == crcs.size() && left == crcs.size());
+    m_results.add(result);
+
+    // Then the check of the folder taken over: every game agrees.
+    window = start(m_options.work + "/take-over");
+    PromptScript check;
+    const QVector<double> checks =
+        timeRuns([&](int) { check.shown.clear(); },
+                 [&] {
+                     if (QAction* action = window->findChild<QAction*>("menuCheckFolderAction"))
+                         action->trigger();
+                 });
+    const QString said = check.shown.isEmpty() ? QString() : check.last(Prompt::Information).text;
+    dispose(window);
+    BenchResults::Row checked = row("check-folder", "check the cheats folder", checks);
+    checked.note = QString("\"Check the cheats folder\" on the folder just taken over (%1 "
+                           "files); it said: %2")
+                       .arg(thousands(left), said.left(120));
+    setGoal(checked, "< 1 s", BenchResults::median(checks) < 1000,
+            said.startsWith("The cheats folder matches the library"));
+    m_results.add(checked);
 }
 
 QString LibraryBench::digest(const QString& databasePath, QString* error)

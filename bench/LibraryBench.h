@@ -60,6 +60,7 @@ public:
     void measureImportCollection();
     void measureImportPnach();
     void measureWriteAll();
+    void measureTakeOver();
     void measureMerge();
     void measurePeakMemory();
 

@@ -60,3 +60,20 @@ QHash<QString, QByteArray> WrittenFiles::all()
         files.insert(query.value(0).toString(), query.value(1).toByteArray());
     return files;
 }
+
+WrittenFiles::Batch::Batch()
+{
+    QSqlQuery query(databaseConnection());
+    m_open = query.exec("SAVEPOINT nkr_written_files");
+}
+
+WrittenFiles::Batch::~Batch()
+{
+    if (!m_open)
+        return;
+    QSqlQuery query(databaseConnection());
+    if (!query.exec("RELEASE nkr_written_files")) {
+        query.exec("ROLLBACK TO nkr_written_files");
+        query.exec("RELEASE nkr_written_files");
+    }
+}

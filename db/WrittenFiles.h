@@ -26,6 +26,21 @@ public:
     static QHash<QString, QByteArray> all();
 
     static QByteArray hash(const QByteArray& bytes);
+
+    // Keeps the records of many files written in a row in one transaction, so that
+    // writing thousands of files does not wait for the disk once per file. Stored when
+    // it ends; a failure to store them only makes those files count as unknown.
+    class Batch
+    {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        bool m_open = false;
+    };
     // The form in which paths are kept: absolute and clean.
     static QString key(const QString& path);
 };

@@ -148,6 +148,7 @@ TakeOverResult CheatsFolderTakeOver::run(const std::function<bool(int, const QSt
             outcome.notReplaced << path + ": not moved";
         return outcome;
     }
+    const WrittenFiles::Batch records;
     for (const QString& crc : qAsConst(m_crcs)) {
         const QStringList files = filesOf.value(crc);
         if (failedCrcs.contains(crc)) {
@@ -160,34 +161,32 @@ TakeOverResult CheatsFolderTakeOver::run(const std::function<bool(int, const QSt
         }
         if (!step(crc))
             break; // what is done stays done; the rest still runs as before
-        bool kept = true;
+        // Moved, not copied: on one disk a rename costs no copy, and a file is never in
+        // two places that could disagree. Should NKR's file then fail, they come back.
+        QStringList moved;
         for (const QString& path : files) {
             const QString copy = m_backupFolder + "/" + QFileInfo(path).fileName();
-            if (!QFile::copy(path, copy)) {
-                outcome.notReplaced << path + ": could not be copied to " + copy;
-                kept = false;
+            QFile file(path);
+            if (!file.rename(copy)) {
+                outcome.notReplaced
+                    << path + ": could not be moved to " + copy + ": " + file.errorString();
                 break;
             }
+            moved << path;
+            WrittenFiles::forget(path);
         }
-        if (!kept)
-            continue;
         Game game;
         if (!dbReadGame(crc, &game))
             game = Game(crc, crc);
-        const Result written = writePnachFile(game);
+        const Result written =
+            moved.size() == files.size() ? writePnachFile(game) : Result::failure(QString());
         if (!written.ok) {
-            for (const QString& path : files)
-                outcome.notReplaced << path + ": " + written.reason;
+            for (const QString& path : qAsConst(moved)) {
+                QFile::rename(m_backupFolder + "/" + QFileInfo(path).fileName(), path);
+                if (!written.reason.isEmpty())
+                    outcome.notReplaced << path + ": " + written.reason;
+            }
             continue;
-        }
-        for (const QString& path : files) {
-            if (QFileInfo(path).fileName() == QFileInfo(written.path).fileName())
-                continue; // replaced by NKR's file
-            QFile file(path);
-            if (!file.remove())
-                outcome.notReplaced << path + ": could not be removed: " + file.errorString();
-            else
-                WrittenFiles::forget(path);
         }
         outcome.files += files.size();
     }

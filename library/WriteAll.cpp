@@ -5,6 +5,7 @@
 #include "app/Prompt.h"
 #include "app/Settings.h"
 #include "app/SummaryText.h"
+#include "db/WrittenFiles.h"
 #include "files/PnachFolder.h"
 #include "files/PnachWriter.h"
 #include "library/CheatsFolderRun.h"
@@ -59,6 +60,7 @@ bool WriteAll::run(QWidget* parent)
     QStringList failed;
     {
         LongWork work(parent, "Write all .pnach files", "Writing...", games.size(), true);
+        const WrittenFiles::Batch records;
         for (int i = 0; i < games.size(); ++i) {
             const Game& game = games.at(i);
             if (!work.step(i, "Writing " + game.getName() + " [" + game.getCrc() + "]...")) {
