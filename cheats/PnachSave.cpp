@@ -22,7 +22,7 @@ QStringList rejectedLines(const QString& crc)
     const QList<Cheat> cheats = PnachFolder::enabledCheats(crc, &error);
     // A database that cannot be read is reported by the writer itself.
     for (const Cheat& cheat : cheats) {
-        const QStringList problems = CodeCheck::describe(CodeCheck::check(cheat.getLines()));
+        const QStringList problems = CodeCheck::describe(CodeCheck::checkWritten(cheat.getLines()));
         for (const QString& problem : problems)
             lines << cheat.getDesc() + ": " + problem;
     }

@@ -106,13 +106,9 @@ QString statementProblem(const QString& line)
     const int equals = text.indexOf(QLatin1Char('='));
     if (CodeLines::trimmed(text.left(equals)) != QLatin1String("patch"))
         return QStringLiteral("patch must be lower case");
+    // A value wider than its type is fine to the emulator: it writes the low bits.
     const PatchStatement statement = PatchStatement::parse(text.mid(equals + 1));
-    if (!statement.isValid())
-        return statement.problem();
-    if (statement.type() != PatchStatement::Type::Bytes &&
-        statement.value() > PatchStatement::widest(statement.type()))
-        return QStringLiteral("value too long");
-    return QString();
+    return statement.isValid() ? QString() : statement.problem();
 }
 } // namespace
 
@@ -158,6 +154,18 @@ QList<CodeProblem> CodeCheck::check(const QString& code)
     }
     std::stable_sort(problems.begin(), problems.end(),
                      [](const CodeProblem& a, const CodeProblem& b) { return a.line < b.line; });
+    return problems;
+}
+
+QList<CodeProblem> CodeCheck::checkWritten(const QString& code)
+{
+    const QStringList lines = CodeLines::split(code);
+    QStringList written;
+    for (const QString& line : lines)
+        written << CodeLines::toPnach(line);
+    QList<CodeProblem> problems = check(written.join(QLatin1Char('\n')));
+    for (CodeProblem& problem : problems)
+        problem.text = lines.value(problem.line - 1);
     return problems;
 }
 

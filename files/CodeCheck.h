@@ -29,6 +29,10 @@ class CodeCheck
 {
 public:
     static QList<CodeProblem> check(const QString& code);
+    // The same for the lines as the .pnach writer writes them: a line NKR stores in
+    // another shape ("20B3172124020002") may still be written as one PCSX2 runs. The
+    // problems show the stored lines.
+    static QList<CodeProblem> checkWritten(const QString& code);
 
     // "Line 3: 20B3172 24020002 (wrong length)", one line each, for a message (the
     // message itself cuts a long list short). Empty for no problems.

@@ -78,20 +78,17 @@ PatchStatement PatchStatement::parse(const QString& value)
         return statement;
     }
 
-    bool placeOk = false;
-    const uint place = fields[0].toUInt(&placeOk, 10);
-    bool digitsOnly = !fields[0].isEmpty();
-    for (const QChar c : fields[0])
-        digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (!placeOk || !digitsOnly || place > 3) {
+    // The emulator looks the place and the cpu up by name: "01" and "ee" are no names.
+    if (fields[0].size() != 1 || fields[0][0] < QLatin1Char('0') ||
+        fields[0][0] > QLatin1Char('3')) {
         statement.m_problem = QStringLiteral("unknown place");
         return statement;
     }
-    statement.m_place = static_cast<int>(place);
+    statement.m_place = fields[0][0].unicode() - '0';
 
-    if (fields[1].compare(QLatin1String("EE"), Qt::CaseInsensitive) == 0)
+    if (fields[1] == QLatin1String("EE"))
         statement.m_iop = false;
-    else if (fields[1].compare(QLatin1String("IOP"), Qt::CaseInsensitive) == 0)
+    else if (fields[1] == QLatin1String("IOP"))
         statement.m_iop = true;
     else {
         statement.m_problem = QStringLiteral("unknown cpu");

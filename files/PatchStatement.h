@@ -4,8 +4,9 @@
 #include <QtGlobal>
 
 // The value of one "patch=" line, "PLACE,CPU,ADDRESS,TYPE,VALUE", read the way PCSX2
-// reads it: fields split at commas and trimmed, place 0 to 3, cpu EE or IOP, address
-// and value in hex (any number of leading zeros), type from the emulator's list.
+// reads it: fields split at commas and trimmed, place exactly "0" to "3", cpu exactly
+// "EE" or "IOP", address (32 bits) and value (64 bits, of which the type writes its
+// width) in hex with any number of leading zeros, type from the emulator's list.
 // PCSX2 drops a line that breaks these rules; problem() then says why.
 class PatchStatement
 {

@@ -50,16 +50,34 @@ QString gameTitle(const QString& value)
     return CodeLines::trimmed(title);
 }
 
-// The form in which a valid statement is stored.
+QString rawCode(quint32 address, quint64 value)
+{
+    return QString("%1 %2")
+        .arg(address, 8, 16, QLatin1Char('0'))
+        .arg(static_cast<quint32>(value), 8, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+// The form in which a valid statement is stored: as a raw code wherever one does
+// exactly the same (every copy of NKR reads raw codes), otherwise whole.
 QString storedLine(const QString& line, const PatchStatement& statement)
 {
-    if (statement.type() == PatchStatement::Type::Extended && statement.place() == 1 &&
-        !statement.isIop() && statement.value() <= 0xFFFFFFFFu)
-        return QString("%1 %2")
-            .arg(statement.address(), 8, 16, QLatin1Char('0'))
-            .arg(static_cast<quint32>(statement.value()), 8, 16, QLatin1Char('0'))
-            .toUpper();
-    return line;
+    if (statement.place() != 1 || statement.isIop())
+        return line;
+    const quint32 address = statement.address();
+    const quint64 value = statement.value();
+    switch (statement.type()) {
+    case PatchStatement::Type::Extended:
+        return value <= 0xFFFFFFFFu ? rawCode(address, value) : line;
+    case PatchStatement::Type::Byte:
+        return address < 0x10000000u ? rawCode(address, value & 0xFF) : line;
+    case PatchStatement::Type::Short:
+        return address < 0x10000000u ? rawCode(0x10000000u | address, value & 0xFFFF) : line;
+    case PatchStatement::Type::Word:
+        return address < 0x10000000u ? rawCode(0x20000000u | address, value & 0xFFFFFFFFu) : line;
+    default:
+        return line;
+    }
 }
 
 // Where the cheats of one file are gathered while it is read.

@@ -275,7 +275,7 @@ private slots:
         QFETCH(int, answer);
         Library library;
         QVERIFY(dbInsertCheat(
-            Cheat(0, game.getCrc(), "Moon jump", "20B31721 24020002\n20B3172 24020002", true)));
+            Cheat(0, game.getCrc(), "Moon jump", "20B31721 24020002\n20B3172G 24020002", true)));
         QVERIFY(dbInsertCheat(Cheat(0, game.getCrc(), "Off", "junk", false)));
         CheatView view(nullptr, game);
         QSignalSpy done(&view, &CheatView::done);
@@ -283,12 +283,14 @@ private slots:
         script.answer(QMessageBox::StandardButton(answer));
         view.saveCheats();
 
+        QVERIFY(!script.shown.isEmpty());
         const Prompt::Request warning = script.shown.first();
         QCOMPARE(warning.kind, Prompt::Warning);
         QCOMPARE(warning.title, QString("Codes PCSX2 rejects"));
         QCOMPARE(warning.text,
                  QString("PCSX2 will not run these lines of enabled cheats as they are:\n\nMoon "
-                         "jump: Line 2: 20B3172 24020002 (wrong length)\n\nWrite the file "
+                         "jump: Line 2: 20B3172G 24020002 (address not hexadecimal)\n\nWrite the "
+                         "file "
                          "anyway?"));
         QCOMPARE(warning.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(warning.defaultButton, QMessageBox::No);

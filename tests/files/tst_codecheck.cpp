@@ -85,10 +85,20 @@ private slots:
                                    << QStringList();
         QTest::newRow("valid statements")
             << "patch=1,EE,00185c7c,word,08030000\npatch=0,IOP,1234,byte,7F\n"
-               "patch=3,ee,0,bytes,0a0B\npatch=2,EE,100,bedouble,0123456789abcdef\n"
+               "patch=3,EE,0,bytes,0a0B\npatch=2,EE,100,bedouble,0123456789abcdef\n"
                " patch = 1 , EE , 20B31721 , extended , 24020002 \n"
-               "patch=1,EE,000000001234,beshort,00001234\npatch=1,iop,0,double,1"
+               "patch=1,EE,000000001234,beshort,00001234\npatch=1,IOP,0,double,1\n"
+               "patch=1,EE,006ec304,word,23c013f40\npatch=1,EE,0,byte,100\n"
+               "gsaspectratio=16:9\ngsinterlacemode=1\ndpatch=anything"
             << QStringList();
+        // The emulator looks names up exactly.
+        QTest::newRow("names as the emulator spells them")
+            << "patch=1,ee,0,word,0\npatch=01,EE,0,word,0\npatch=1,iop,0,word,0\n"
+               "gsaspectratio=16:10\ngsinterlacemode=10\nGSAspectRatio=16:9\ndpatch="
+            << QStringList{
+                   "1:unknown cpu",          "2:unknown place",          "3:unknown cpu",
+                   "4:unknown aspect ratio", "5:unknown interlace mode", "6:key must be lower case",
+                   "7:empty value"};
         QTest::newRow("empty text") << "" << QStringList();
         QTest::newRow("raw shapes")
             << "20B3172 24020002\n20B31721 240200021\nABC\n20B31721  24020002\n"
@@ -114,13 +124,10 @@ private slots:
                            "9:address not hexadecimal",
                            "10:address too long",
                            "11:value not hexadecimal",
-                           "12:value too long",
-                           "13:value too long",
                            "14:odd number of digits",
                            "15:4 fields instead of 5",
                            "16:patch must be lower case",
-                           "17:4 fields instead of 5",
-                           "18:value too long"};
+                           "17:4 fields instead of 5"};
         QTest::newRow("serial write with its data")
             << "40100000 00020001\n00000005 00000001" << QStringList();
         QTest::newRow("serial write cut short")
@@ -154,6 +161,32 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QStringList, problems);
         QCOMPARE(problemsOf(code), problems);
+    }
+
+    // Save & Quit asks about what will be written: shapes the writer turns into lines the
+    // emulator runs are no problem there.
+    void checkWrittenLooksAtTheWrittenLines_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("shapes written as valid lines")
+            << "20B3172124020002\n21F3129A  0000FFFF\n20B31721-24020002\n"
+               "patch=1,EE,006ec304,word,23c013f40\ngsaspectratio=16:9"
+            << QStringList();
+        QTest::newRow("lines the emulator rejects as written")
+            << "20B3172G 24020002\npatch=1,ee,0,word,0\n40100000 00020001"
+            << QStringList{"1:20B3172G 24020002:address not hexadecimal",
+                           "2:patch=1,ee,0,word,0:unknown cpu",
+                           "3:40100000 00020001:multi-line code cut short"};
+    }
+    void checkWrittenLooksAtTheWrittenLines()
+    {
+        QFETCH(QString, code);
+        QFETCH(QStringList, problems);
+        QStringList found;
+        for (const CodeProblem& problem : CodeCheck::checkWritten(code))
+            found << QString::number(problem.line) + ":" + problem.text + ":" + problem.reason;
+        QCOMPARE(found, problems);
     }
 
     void describeNamesLineTextAndReason()

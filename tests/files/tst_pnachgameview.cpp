@@ -92,7 +92,7 @@ private slots:
 
         QCOMPARE(games(), (QStringList{"Okami|11111111", "Devil May Cry 3|ADF1240C"}));
         QCOMPARE(cheats(), (QStringList{"ADF1240C|Infinite Health|20B31721 24020002|",
-                                        "ADF1240C|Max Orbs|patch=1,EE,0020A000,word,0000FFFF|",
+                                        "ADF1240C|Max Orbs|2020A000 0000FFFF|",
                                         "11111111|Sun|2000A000 00000001|"}));
         QCOMPARE(library.view->model()->rowCount(), 2);
 

@@ -1,6 +1,7 @@
 #include "db/Database.h"
 #include "files/PnachImport.h"
 #include "files/PnachWriter.h"
+#include "support/EmulatorModel.h"
 #include "support/Fixtures.h"
 #include "support/TestFolder.h"
 
@@ -48,53 +49,7 @@ struct ModelCheat
 
 QString modelWrite(const QString& statement)
 {
-    static const QRegularExpression hex("^[0-9A-Fa-f]+$");
-    QStringList f = statement.split(',');
-    for (QString& field : f)
-        field = field.trimmed();
-    if (f.size() != 5 || !QRegularExpression("^[0-3]$").match(f[0]).hasMatch())
-        return QString();
-    const QString cpu = f[1].toUpper();
-    if (cpu != "EE" && cpu != "IOP")
-        return QString();
-    if (!hex.match(f[2]).hasMatch() || f[2].toULongLong(nullptr, 16) > 0xFFFFFFFFull)
-        return QString();
-    const quint64 address = f[2].toULongLong(nullptr, 16);
-    const QString type = f[3];
-    const QStringList types{"byte",    "short",  "word",     "double", "extended",
-                            "beshort", "beword", "bedouble", "bytes"};
-    if (!types.contains(type) || !hex.match(f[4]).hasMatch())
-        return QString();
-    const QString place = f[0];
-    if (type == "bytes")
-        return f[4].size() % 2 ? QString()
-                               : QString("%1 %2 bytes %3=%4")
-                                     .arg(place, cpu)
-                                     .arg(address, 8, 16, QChar('0'))
-                                     .arg(f[4])
-                                     .toUpper();
-    bool fits = false;
-    const quint64 value = f[4].toULongLong(&fits, 16);
-    if (!fits)
-        return QString();
-    QString shown = type;
-    quint64 where = address;
-    quint64 mask = ~0ull;
-    if (type == "extended" && place == "1" && cpu == "EE" && (address >> 28) <= 2) {
-        shown = QStringList{"byte", "short", "word"}[int(address >> 28)];
-        where = address & 0x0FFFFFFF;
-    }
-    if (shown == "byte")
-        mask = 0xFF;
-    else if (shown == "short" || shown == "beshort")
-        mask = 0xFFFF;
-    else if (shown == "word" || shown == "beword")
-        mask = 0xFFFFFFFF;
-    return QString("%1 %2 %3 %4=%5")
-        .arg(place, cpu, shown)
-        .arg(where, 8, 16, QChar('0'))
-        .arg(value & mask, 0, 16)
-        .toUpper();
+    return EmulatorModel::write(statement);
 }
 
 QList<ModelCheat> emulatorModel(const QByteArray& bytes, const QString& untitled)
@@ -185,7 +140,7 @@ private slots:
             const char* ends = crlf ? ", CR LF" : "";
             QTest::addRow("collection%s", ends)
                 << "SLUS-20946_ADF1240C.pnach" << crlf << collection << 1;
-            QTest::addRow("patch folder%s", ends) << "1A2B3C4D_60fps.pnach" << crlf << patches << 1;
+            QTest::addRow("patch folder%s", ends) << "1A2B3C4D_60fps.pnach" << crlf << patches << 2;
             QTest::addRow("Japanese%s", ends) << "ABCDEF01.pnach" << crlf << japanese << 0;
         }
     }

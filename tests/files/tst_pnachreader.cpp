@@ -84,10 +84,8 @@ private slots:
                           "patch=1,EE,185c7c,extended,1\n"
                           "  patch = 1 , ee , 0020B31721 , extended , 24020002  \n"
                           "\tpatch=01,EE,20B31721,extended,0\t// trailing words\n")
-            << ""
-            << QStringList{"A|2030A4B0 0000000A / 00185C7C 00000001 / 20B31721 24020002 / "
-                           "20B31721 00000000"}
-            << QStringList();
+            << "" << QStringList{"A|2030A4B0 0000000A / 00185C7C 00000001"}
+            << QStringList{"4:unknown cpu", "5:unknown place"};
         QTest::newRow("other statements are kept whole")
             << QByteArray("[A]\n"
                           "patch=0,EE,00185c7c,word,08030000 // on load\n"
@@ -106,10 +104,22 @@ private slots:
             << QStringList{"A|patch=0,EE,00185c7c,word,08030000 / patch=1,IOP,20185c7c,extended,1 "
                            "/ "
                            "patch=2,EE,0,extended,00000001 / patch=3,EE,100,short,7 / "
-                           "patch=1,EE,100,byte,7f / patch=1,EE,100,bytes,0a0B0c / "
+                           "00000100 0000007F / patch=1,EE,100,bytes,0a0B0c / "
                            "patch=1,EE,100,beshort,1234 / patch=1,EE,100,beword,12345678 / "
                            "patch=1,EE,100,double,0123456789abcdef / patch=1,EE,100,bedouble,1 / "
-                           "patch=1,EE,100,extended,123456789 / patch = 1 , EE , 100 , word , 1"}
+                           "patch=1,EE,100,extended,123456789 / 20000100 00000001"}
+            << QStringList();
+        // Every copy of NKR reads raw codes: a statement that has one is stored as it.
+        QTest::newRow("place 1 EE writes become raw codes")
+            << QByteArray("[A]\n"
+                          "patch=1,EE,00185c7c,word,08030000\n"
+                          "patch=1,EE,006ec304,word,23c013f40\n"
+                          "patch=1,EE,20a1b8,short,13f40\n"
+                          "patch=1,EE,20a1ba,byte,1ff\n"
+                          "patch=1,EE,10000000,word,1\n")
+            << ""
+            << QStringList{"A|20185C7C 08030000 / 206EC304 3C013F40 / 1020A1B8 00003F40 / "
+                           "0020A1BA 000000FF / patch=1,EE,10000000,word,1"}
             << QStringList();
         const QByteArray mixed = "gametitle=Game // note\r\n"
                                  "[A]\r\n"
@@ -178,8 +188,8 @@ private slots:
                           "author=someone\n"
                           "description=wide\n")
             << ""
-            << QStringList{"Widescreen 16:9|gsaspectratio=16:9 / "
-                           "patch=1,EE,00185c7c,word,08030000 / gsinterlacemode=1"}
+            << QStringList{"Widescreen 16:9|gsaspectratio=16:9 / 20185C7C 08030000 / "
+                           "gsinterlacemode=1"}
             << QStringList();
         // PCSX2 cuts the comment without trimming again: the space left makes the header
         // malformed, and the lines after it stay in the section before.
