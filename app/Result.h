@@ -16,6 +16,10 @@ struct Result
     QString path;   // the file the operation was about, when there is one
     int games = 0;
     int cheats = 0;
+    // For a written .nkr file: code lines in the forms only this version of NKR reads
+    // ("patch=" statements and the setting lines); older copies cut them into broken
+    // raw codes.
+    int newFormLines = 0;
 
     static Result success(const QString& path = QString());
     static Result failure(const QString& reason, const QString& path = QString());

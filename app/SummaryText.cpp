@@ -77,6 +77,16 @@ QString SummaryText::wroteAll(int files, int cheats, const QString& folder,
     return text;
 }
 
+QString SummaryText::newFormLines(int lines)
+{
+    if (lines <= 0)
+        return QString();
+    return "\n\n" + amount(lines, "code line is", "code lines are") +
+           " a \"patch=\" statement or a setting line (gsaspectratio=, gsinterlacemode=, "
+           "dpatch=) that only this version of NKR reads; older copies of NKR turn them into "
+           "broken codes.";
+}
+
 QString SummaryText::cut(int n)
 {
     if (n <= 0)

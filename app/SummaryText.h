@@ -26,6 +26,9 @@ public:
     static QString merged(qint64 games, qint64 cheats, const QString& backupPath);
     // The end of an export; failed games are named in a message of their own.
     static QString exported(int games, int cheats, const QString& folder, int failed);
+    // After writing .nkr files: "\n\n<n> code lines ... that only this version of NKR reads";
+    // empty for none.
+    static QString newFormLines(int lines);
     // The end of "Write all": foreign are the files NKR did not write and left alone,
     // failed "<path>: <reason>" per file that could not be written, notReached the games
     // left when the user stopped.

@@ -52,12 +52,16 @@ Result writeWith(QSqlQuery& select, const QString& path, const Game& game)
         return Result::failure(Result::databaseFailure("read", select.lastError()), path);
     QString text = "Name: " + Statements::oneLine(game.getName()) + '\n' + "CRC: " + game.getCrc();
     int cheats = 0;
+    int newFormLines = 0;
     while (select.next()) {
         ++cheats;
         text += "\n\n" + Statements::oneLine(select.value(0).toString());
         const QStringList lines = CodeLines::split(select.value(1).toString());
-        for (const QString& line : lines)
+        for (const QString& line : lines) {
+            const CodeLines::Kind kind = CodeLines::kind(line);
+            newFormLines += kind == CodeLines::Kind::Patch || kind == CodeLines::Kind::Setting;
             text += '\n' + nkrLine(line);
+        }
     }
     const bool readAll = !select.lastError().isValid();
     const QString readError = Result::databaseFailure("read", select.lastError());
@@ -69,6 +73,7 @@ Result writeWith(QSqlQuery& select, const QString& path, const Game& game)
     if (result.ok) {
         result.games = 1;
         result.cheats = cheats;
+        result.newFormLines = newFormLines;
     }
     return result;
 }
@@ -115,6 +120,7 @@ Result NkrFile::exportGames(const QString& folder, const QList<Game>& games,
         if (result.ok) {
             total.games += result.games;
             total.cheats += result.cheats;
+            total.newFormLines += result.newFormLines;
             continue;
         }
         total.ok = false;

@@ -369,7 +369,8 @@ void GameView::exportGame()
                              MessageText::exportFailures(failures));
     Prompt::information(
         this, "Export finished",
-        SummaryText::exported(exported.games, exported.cheats, folder, failures.size()));
+        SummaryText::exported(exported.games, exported.cheats, folder, failures.size()) +
+            SummaryText::newFormLines(exported.newFormLines));
 }
 
 void GameView::uploadGame()
@@ -397,6 +398,7 @@ void GameView::uploadGame()
     // would otherwise go out in its place.
     const QString path = AppPaths::path("/temp/" + FtpUpload::scratchFileName("upload_", ".nkr"));
     const Result written = NkrFile::write(path, game);
+    m_uploadNewFormLines = written.newFormLines;
     if (!written.ok || !m_upload->start(path, "/cheats/")) {
         Prompt::critical(this, "Cannot open file",
                          "Cannot open the temp file" +
@@ -415,7 +417,8 @@ void GameView::uploadFinished()
 {
     Prompt::information(
         this, "Done",
-        "Your game has been sent.\nThank you for participating in the improvement of NKR !");
+        "Your game has been sent.\nThank you for participating in the improvement of NKR !" +
+            SummaryText::newFormLines(m_uploadNewFormLines));
     emit writeToStatusbar("_null");
 }
 

@@ -98,4 +98,5 @@ private:
     QAction* m_exportAction;
     QAction* m_uploadAction;
     FtpUpload* m_upload = nullptr; // created with the first upload
+    int m_uploadNewFormLines = 0;  // of the game being uploaded, for the closing box
 };

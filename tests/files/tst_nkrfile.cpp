@@ -50,6 +50,25 @@ class TestNkrFile : public QObject
     Q_OBJECT
 
 private slots:
+    // Lines an older copy of NKR would cut into broken codes are counted, for the
+    // summaries of export and upload.
+    void countsLinesOnlyThisVersionReads()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Example", "ADF1240C")));
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Wide",
+                                    "20B31721 24020002\npatch=0,EE,00185c7c,word,08030000\n"
+                                    "gsaspectratio=16:9\n20B3172124020002",
+                                    true)));
+        const Result one = NkrFile::write(folder.path("/one.nkr"), Game("Example", "ADF1240C"));
+        QVERIFY(one.ok);
+        QCOMPARE(one.newFormLines, 2);
+        QVERIFY(QDir().mkpath(folder.path("/out")));
+        const Result all =
+            NkrFile::exportGames(folder.path("/out"), {Game("Example", "ADF1240C")}, nullptr);
+        QCOMPARE(all.newFormLines, 2);
+    }
+
     void exampleMatchesFixtureByteForByte()
     {
         TestFolder folder;
