@@ -24,19 +24,33 @@ bool CrcFileName::isValid(const QString& crc)
     return hex.match(crc).hasMatch();
 }
 
-QString CrcFileName::fromFileName(const QString& fileName, QString* reason)
+QString CrcFileName::fromFileName(const QString& fileName, QString* reason, QString* note)
 {
-    // The serial is tried first: "ABCD-12345_…" would otherwise read as the CRC ABCD.
-    // Like PCSX2, anything may follow 8 digits; a shorter CRC must stand apart.
-    static const QRegularExpression name(
-        QStringLiteral("^(?:[A-Za-z]{4}-[0-9]{5}_)?(?:([0-9A-Fa-f]{8})|"
-                       "([0-9A-Fa-f]{1,7})(?![0-9A-Za-z]))"));
-    QRegularExpressionMatch match = name.match(fileName);
-    if (!match.hasMatch()) {
-        if (reason)
-            *reason = QStringLiteral("The file name does not start with the game's CRC.");
-        return QString();
+    // The serial is tried first: "ABCD-12345_..." would otherwise read as the CRC ABCD.
+    // Like PCSX2, anything may follow 8 digits.
+    static const QRegularExpression serial(QStringLiteral("^[A-Za-z]{4}-[0-9]{5}_"));
+    static const QRegularExpression full(QStringLiteral("^[0-9A-Fa-f]{8}"));
+    static const QRegularExpression shortCrc(QStringLiteral("^[0-9A-Fa-f]{1,7}$"));
+    QString rest = fileName;
+    const QRegularExpressionMatch prefix = serial.match(rest);
+    if (prefix.hasMatch())
+        rest = rest.mid(prefix.capturedLength());
+    const QRegularExpressionMatch crc = full.match(rest);
+    if (crc.hasMatch())
+        return crc.captured(0).toUpper();
+    // A CRC whose leading zeros were lost is taken only when it is the whole name:
+    // "9.83E+90" is a number a spreadsheet made of something, not a CRC.
+    const int dot = rest.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 ? rest : rest.left(dot);
+    if (shortCrc.match(stem).hasMatch()) {
+        if (note)
+            *note = QStringLiteral("The CRC in its name has fewer than 8 digits, so the "
+                                   "emulator never loads this file under its name; it was "
+                                   "read as ") +
+                    stem.toUpper().rightJustified(8, QLatin1Char('0')) + QStringLiteral(".");
+        return stem.toUpper().rightJustified(8, QLatin1Char('0'));
     }
-    const QString crc = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
-    return crc.toUpper().rightJustified(8, QLatin1Char('0'));
+    if (reason)
+        *reason = QStringLiteral("The file name does not start with the game's CRC.");
+    return QString();
 }

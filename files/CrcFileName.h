@@ -17,11 +17,12 @@ public:
     // A CRC as PCSX2 names games: exactly 8 hex digits, either case.
     static bool isValid(const QString& crc);
 
-    // The CRC a .pnach file is meant for, from its name: "<CRC>…" or
-    // "<SERIAL>_<CRC>…" (serial like SLUS-20946), where "…" is anything after the CRC,
-    // such as "_60fps" or " - cheats", as PCSX2 loads such files too. The CRC comes
-    // back as 8 upper case digits; a shorter one, whose leading zeros were lost, is
-    // padded with zeros but must then end the name or be followed by something other
-    // than a letter or digit. Empty, with reason set, when the name holds no CRC.
-    static QString fromFileName(const QString& fileName, QString* reason = nullptr);
+    // The CRC a .pnach file is meant for, from its name: "<CRC>..." or
+    // "<SERIAL>_<CRC>..." (serial like SLUS-20946), where "..." is anything after the 8
+    // digits of the CRC, such as "_60fps" or " - cheats", as PCSX2 loads such files too.
+    // The CRC comes back as 8 upper case digits. A name that is nothing but 1 to 7 hex
+    // digits (leading zeros lost) is padded with zeros, and note says that the emulator
+    // never loads the file under that name. Empty, with reason set, for any other name.
+    static QString fromFileName(const QString& fileName, QString* reason = nullptr,
+                                QString* note = nullptr);
 };

@@ -92,7 +92,9 @@ PnachImportResult PnachImport::read(const QString& path)
 {
     const QFileInfo info(path);
     QString reason;
-    const QString crc = m_records.storedCrc(CrcFileName::fromFileName(info.fileName(), &reason));
+    QString nameNote;
+    const QString crc =
+        m_records.storedCrc(CrcFileName::fromFileName(info.fileName(), &reason, &nameNote));
     if (crc.isEmpty())
         return skipped(path, reason);
     const bool asRun = isInCheatsFolder(info);
@@ -107,6 +109,8 @@ PnachImportResult PnachImport::read(const QString& path)
     result.descriptionLines = content.descriptionLines;
     result.loneCrLineEnds = content.loneCrLineEnds;
     result.asRun = asRun;
+    result.nameNote = nameNote;
+    result.latin1Lines = content.latin1Lines;
     result.game =
         Game(content.gameTitle.isEmpty() ? info.completeBaseName() : content.gameTitle, crc);
     QSet<QString> enabled;

@@ -31,6 +31,8 @@ struct PnachImportResult : Result
     bool asRun = false;
     int switchedOn = 0;       // cheats of the file that run, now switched on
     int repeatedSections = 0; // sections named like an earlier one, which PCSX2 skips
+    bool latin1Lines = false; // lines that are not UTF-8 were read as Latin-1
+    QString nameNote;         // what to know about the CRC read from the file's name
 };
 
 // One import of .pnach files, PCSX2's own cheat files, into the library. The game is

@@ -13,7 +13,7 @@
 
 namespace {
 // Why bytes cannot be a cheat file; empty when they can.
-QString unreadable(const QByteArray& bytes, QString* text)
+QString unreadable(const QByteArray& bytes, QString* text, bool* latin1)
 {
     if (bytes.size() > PnachReader::maxFileSize)
         return QStringLiteral("The file is too large to be a cheat file.");
@@ -31,11 +31,22 @@ QString unreadable(const QByteArray& bytes, QString* text)
             return QString("Line %1 is too long for a cheat file.").arg(line);
         }
     }
-    // A byte-order mark is not skipped: PCSX2 reads it as part of the first line.
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    *text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0 || state.remainingChars > 0)
-        return QStringLiteral("The file is not UTF-8 text.");
+    // Line by line: UTF-8 where it is, Latin-1 where it is not. A byte-order mark is not
+    // skipped: PCSX2 reads it as part of the first line.
+    QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
+    const QList<QByteArray> lines = bytes.split('\n');
+    QStringList decoded;
+    for (const QByteArray& line : lines) {
+        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+        const QString text = utf8->toUnicode(line.constData(), line.size(), &state);
+        if (state.invalidChars > 0 || state.remainingChars > 0) {
+            *latin1 = true;
+            decoded << QString::fromLatin1(line);
+        } else {
+            decoded << text;
+        }
+    }
+    *text = decoded.join(QLatin1Char('\n'));
     if (CodeLines::trimmed(*text).isEmpty())
         return QStringLiteral("The file is empty.");
     return QString();
@@ -203,7 +214,7 @@ PnachContent PnachReader::parse(const QByteArray& bytes, const QString& untitled
 {
     PnachContent content;
     QString text;
-    content.rejected = unreadable(bytes, &text);
+    content.rejected = unreadable(bytes, &text, &content.latin1Lines);
     if (!content.rejected.isEmpty())
         return content;
 

@@ -36,6 +36,9 @@ struct PnachContent
     // PCSX2 splits lines at LF only: it reads the whole file as one line and runs none
     // of it.
     bool loneCrLineEnds = false;
+    // Some lines are not UTF-8 (titles and comments in another encoding are common): they
+    // were read as Latin-1. Code lines are ASCII either way.
+    bool latin1Lines = false;
 };
 
 // Reads the cheats of a .pnach file the way PCSX2 reads them, into cheats NKR can store.

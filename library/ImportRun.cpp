@@ -93,6 +93,12 @@ void ImportRun::run(const ImportRequest& request)
         m_repeatedSections += result.repeatedSections;
         if (result.loneCrLineEnds)
             m_loneCr << result.path;
+        if (!result.nameNote.isEmpty())
+            m_notes << result.path + ": " + result.nameNote;
+        if (result.latin1Lines)
+            m_notes << result.path +
+                           ": some lines are not UTF-8 and were read as Latin-1 (check the "
+                           "titles).";
     }
 }
 
@@ -144,6 +150,8 @@ void ImportRun::tell() const
         summary += "\n\nThese files end their lines with a lone CR. NKR read them line by line, "
                    "but PCSX2 reads each as one single line and runs nothing of it:\n" +
                    MessageText::list(m_loneCr);
+    if (!m_notes.isEmpty())
+        summary += "\n\n" + MessageText::list(m_notes);
     if (m_cut > 0)
         summary += "\n\n" + SummaryText::cut(m_cut);
     Prompt::information(m_parent, "Import finished", summary);

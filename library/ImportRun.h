@@ -50,6 +50,7 @@ private:
     int m_descriptionLines = 0; // author=, description=, comment= lines not kept
     int m_repeatedSections = 0;
     QStringList m_loneCr; // files whose lone CR line ends make PCSX2 run none of them
+    QStringList m_notes;  // "<path>: <note>", files read in a way worth knowing
     QStringList m_skipped;
     QStringList m_leftOut;
 };

@@ -217,7 +217,14 @@ private slots:
         QTest::newRow("short crc") << "df1240c.pnach"
                                    << "0DF1240C";
         QTest::newRow("short crc, suffix") << "DF1240C_60fps.pnach"
-                                           << "0DF1240C";
+                                           << "";
+        QTest::newRow("short crc after a serial") << "SLUS-20946_DF1240C.pnach"
+                                                  << "0DF1240C";
+        // Spreadsheets turn CRCs into numbers; two games must not become one.
+        QTest::newRow("a spreadsheet's number") << "SLUS-20658_9.83E+90.pnach"
+                                                << "";
+        QTest::newRow("another spreadsheet's number") << "SLUS-20658_3.68E+61.pnach"
+                                                      << "";
         QTest::newRow("hex digits right after") << "ADF1240Cface.pnach"
                                                 << "ADF1240C";
         QTest::newRow("seven digits and a letter") << "DF1240Cx.pnach"
@@ -236,8 +243,11 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QString, crc);
         QString reason;
-        QCOMPARE(CrcFileName::fromFileName(fileName, &reason), crc);
+        QString note;
+        QCOMPARE(CrcFileName::fromFileName(fileName, &reason, &note), crc);
         QCOMPARE(reason.isEmpty(), !crc.isEmpty());
+        // A padded CRC is said: PCSX2 never loads the file under that name.
+        QCOMPARE(!note.isEmpty(), !crc.isEmpty() && !fileName.contains(crc, Qt::CaseInsensitive));
         if (!crc.isEmpty())
             QVERIFY(CrcFileName::isValid(crc));
     }

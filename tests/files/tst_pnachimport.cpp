@@ -278,8 +278,7 @@ private slots:
         QTest::newRow("file name")
             << "adf1240c_60fps.pnach" << QByteArray("patch=1,EE,20B31721,extended,24020002")
             << "adf1240c_60fps|ADF1240C";
-        QTest::newRow("short crc")
-            << "DF1240C - cheats.pnach" << QByteArray("gametitle=G") << "G|0DF1240C";
+        QTest::newRow("short crc") << "DF1240C.pnach" << QByteArray("gametitle=G") << "G|0DF1240C";
     }
     void gameNameAndCrc()
     {

@@ -253,6 +253,22 @@ private slots:
             PnachReader::parse("[A]\rpatch=1,EE,20B31721,extended,24020002", "F").loneCrLineEnds);
     }
 
+    // The emulator reads files in any encoding; so does NKR, line by line: UTF-8 where it
+    // is, Latin-1 where it is not.
+    void otherEncodingsAreRead()
+    {
+        const PnachContent content = PnachReader::parse(
+            "gametitle=Pok\xe9mon\n[Caf\xc3\xa9]\npatch=1,EE,20B31721,extended,24020002\n"
+            "[Cr\xe8me]\npatch=1,EE,2030A4B0,extended,0000000A\n//\xe3\x81",
+            "FILE");
+        QVERIFY(content.rejected.isEmpty());
+        QVERIFY(content.latin1Lines);
+        QCOMPARE(content.gameTitle, QString::fromUtf8("Pokémon"));
+        QCOMPARE(cheatsOf(content), (QStringList{QString::fromUtf8("Café|20B31721 24020002"),
+                                                 QString::fromUtf8("Crème|2030A4B0 0000000A")}));
+        QVERIFY(!PnachReader::parse("[A]\npatch=1,EE,20B31721,extended,24020002", "F").latin1Lines);
+    }
+
     void problemKeepsTheLineAsWritten()
     {
         const PnachContent content =
@@ -283,10 +299,6 @@ private slots:
         QTest::newRow("white space only") << QByteArray(" \r\n\t\n") << "The file is empty.";
         QTest::newRow("binary") << QByteArray("patch=1,EE,\0\x01\x02", 14)
                                 << "The file is not a text file.";
-        QTest::newRow("Latin-1") << QByteArray("gametitle=Pok\xe9mon\n")
-                                 << "The file is not UTF-8 text.";
-        QTest::newRow("cut UTF-8 at the end")
-            << QByteArray("gametitle=\xe3\x81") << "The file is not UTF-8 text.";
         QTest::newRow("10 MB line") << "gametitle=x\n" + QByteArray(10 * 1024 * 1024, 'A') + "\n"
                                     << "Line 2 is too long for a cheat file.";
     }
