@@ -6,6 +6,7 @@
 #include "db/Statements.h"
 #include "files/AtomicFile.h"
 #include "files/BoundedFile.h"
+#include "files/CodeCheck.h"
 #include "files/CodeLines.h"
 #include "files/CrcFileName.h"
 
@@ -231,9 +232,12 @@ NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
         // Blank lines at the end of a hand-made file are no cheat.
         if (desc.isEmpty() && code.isEmpty())
             continue;
-        if (!records.cheatExists(crc, code) && !records.hasFailed() &&
-            records.insertCheat(Cheat(0, crc, desc, code, false)))
+        if (records.cheatExists(crc, code)) {
+            ++result.duplicates;
+        } else if (!records.hasFailed() && records.insertCheat(Cheat(0, crc, desc, code, false))) {
             ++result.cheats;
+            result.faultyLines += CodeCheck::checkWritten(code).size();
+        }
     }
 
     if (records.hasFailed() || !records.releaseSavepoint()) {
@@ -242,6 +246,8 @@ NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
         records.clearError();
         result.games = 0;
         result.cheats = 0;
+        result.duplicates = 0;
+        result.faultyLines = 0;
         return result;
     }
     result.ok = true;

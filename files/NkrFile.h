@@ -15,6 +15,11 @@ class RecordWriter;
 struct NkrReadResult : Result
 {
     Game game; // name and crc as read from the file
+    // Cheats not added because the game has one with the very same code already (under
+    // this title or another).
+    int duplicates = 0;
+    // Code lines of the cheats added that PCSX2 would not run as they are; they are kept.
+    int faultyLines = 0;
 };
 
 // A game that could not be written by an export.

@@ -65,6 +65,12 @@ void ImportRun::run(const ImportRequest& request)
         }
         import.finish();
         take(import);
+        for (const NkrReadResult& result : import.results()) {
+            if (!result.ok)
+                continue;
+            m_duplicates += result.duplicates;
+            m_faultyLines += result.faultyLines;
+        }
     }
 
     if (pnachFiles.isEmpty() && unusable.isEmpty())
@@ -135,6 +141,14 @@ void ImportRun::tell() const
                         ", " + SummaryText::amount(m_switchedOn, "cheat", "cheats") +
                             " switched on as PCSX2 runs them from its cheats folder, the rest "
                             "disabled");
+    if (m_duplicates > 0)
+        summary += "\n" + SummaryText::amount(m_duplicates, "cheat was", "cheats were") +
+                   " not added: the game already has a cheat with the very same code.";
+    if (m_faultyLines > 0)
+        summary += "\n" + SummaryText::amount(m_faultyLines, "code line", "code lines") +
+                   " of the .nkr files " + (m_faultyLines == 1 ? "is" : "are") +
+                   " not a code PCSX2 runs; " + (m_faultyLines == 1 ? "it was" : "they were") +
+                   " imported as written (the cheat dialog says what is wrong).";
     if (m_descriptionLines > 0)
         summary +=
             "\n" +

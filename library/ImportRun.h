@@ -46,6 +46,8 @@ private:
     int m_games = 0;
     int m_cheats = 0;
     int m_cut = 0;              // names and titles stored cut
+    int m_duplicates = 0;       // .nkr cheats whose code the game had already
+    int m_faultyLines = 0;      // .nkr code lines PCSX2 would not run, kept as they are
     int m_switchedOn = 0;       // cheats switched on as PCSX2 runs them (cheats folder)
     int m_descriptionLines = 0; // author=, description=, comment= lines not kept
     int m_repeatedSections = 0;

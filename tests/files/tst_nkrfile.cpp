@@ -50,6 +50,21 @@ class TestNkrFile : public QObject
     Q_OBJECT
 
 private slots:
+    // A cheat whose code the game has already is not added, and is counted for the summary.
+    void sameCodeUnderAnotherTitleIsCounted()
+    {
+        TestFolder folder;
+        const QString path = folder.path("/in.nkr");
+        QVERIFY(TestFolder::writeFile(path, "Name: G\nCRC: ADF1240C\n\nMoney\n20B31721 24020002"
+                                            "\n\nCash\n20B31721 24020002\n\nHP\n1 2"));
+        NkrImport import;
+        const NkrReadResult result = import.importFile(path);
+        QVERIFY(import.finish());
+        QCOMPARE(result.cheats, 2);
+        QCOMPARE(result.duplicates, 1);
+        QCOMPARE(result.faultyLines, 1);
+    }
+
     // Lines an older copy of NKR would cut into broken codes are counted, for the
     // summaries of export and upload.
     void countsLinesOnlyThisVersionReads()

@@ -52,9 +52,12 @@ private slots:
         QCOMPARE(dialog.filter, QString("*.nkr"));
         QCOMPARE(script.titles(),
                  (QStringList{"Please choose an .nkr file", "Files skipped", "Import finished"}));
+        // "1 2" is no code PCSX2 runs: it is kept, and said.
         QCOMPARE(script.last(Prompt::Information).text,
                  QString("Imported 2 files: +2 games, +3 cheats, all added disabled.\n1 file was "
-                         "skipped; the previous message says why."));
+                         "skipped; the previous message says why.\n1 code line of the .nkr "
+                         "files is not a code PCSX2 runs; it was imported as written (the cheat "
+                         "dialog says what is wrong)."));
         QVERIFY(resets.count() >= 1); // the list is reloaded
         QCOMPARE(library.names(), (QStringList{"Example", "Other"}));
         QCOMPARE(count("Cheats"), 3);
