@@ -52,7 +52,7 @@ QString countRows(QSqlQuery& query, const QString& table, int* count)
 const char* const readGames = "SELECT substr(name, 1, ?), substr(crc, 1, 9) FROM `Games`";
 const char* const readCheats =
     "SELECT substr(crc, 1, 9), substr(desc, 1, ?), "
-    "CASE WHEN length(lines) <= ? THEN lines END, length(lines) > ? FROM `Cheats`";
+    "CASE WHEN length(lines) <= ? THEN lines END, length(lines) > ? FROM `Cheats` ORDER BY rowid";
 
 // A CRC as the imports take one: 8 hex digits, stored in capitals; empty when it is none.
 QString crcOf(const QVariant& value)

@@ -36,7 +36,7 @@ constexpr int titleWidth = 256;
 inline const char* const gameList = "SELECT substr(name, 1, ?), crc FROM `Games` ORDER BY name";
 // The cheats of one game (the crc bound second).
 inline const char* const cheatList =
-    "SELECT id, crc, substr(desc, 1, ?), lines, state FROM `Cheats` WHERE crc=?";
+    "SELECT id, crc, substr(desc, 1, ?), lines, state FROM `Cheats` WHERE crc=? ORDER BY id";
 
 // A text bound as a value must never be NULL: the columns are NOT NULL and a null
 // QString would bind as NULL.

@@ -305,10 +305,19 @@ QStringList PnachImport::pnachFiles(const QStringList& paths,
                 path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                 QDirIterator::Subdirectories);
             QList<QFileInfo> found;
+            // A folder that cannot be read is passed over by the search without a word;
+            // its files would be missing from the import unsaid.
+            if (!QDir(path).isReadable())
+                refuse(path, QStringLiteral("The folder could not be read: its files were not "
+                                            "imported."));
             while (entries.hasNext()) {
                 entries.next();
+                const QFileInfo entry = entries.fileInfo();
+                if (entry.isDir() && !entry.isSymLink() && !QDir(entry.filePath()).isReadable())
+                    refuse(entry.filePath(), QStringLiteral("The folder could not be read: its "
+                                                            "files were not imported."));
                 if (isPnachName(entries.fileName()))
-                    found << entries.fileInfo();
+                    found << entry;
             }
             // Within a folder a game's files come in the order PCSX2 reads them (serial
             // form first), so that the first section of a name is the one it runs.

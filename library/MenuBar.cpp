@@ -140,7 +140,14 @@ void MenuBar::importDatabase()
         Prompt::information(
             this, "Merge finished",
             SummaryText::merged(result.games, result.cheats, result.backupPath) +
-                (result.cutTexts > 0 ? "\n\n" + SummaryText::cut(result.cutTexts) : QString()));
+                (result.cutTexts > 0 ? "\n\n" + SummaryText::cut(result.cutTexts) : QString()) +
+                (result.leftOut > 0
+                     ? "\n\n" +
+                           SummaryText::amount(result.leftOut, "game or cheat was",
+                                               "games and cheats were") +
+                           " left out: its CRC is not 8 hexadecimal digits, so PCSX2 could not "
+                           "load it."
+                     : QString()));
         break;
     case DatabaseMergeResult::Cancelled:
         Prompt::information(this, "Merge cancelled", result.reason);

@@ -411,6 +411,29 @@ private slots:
         expected << folder.path("/none") + ": It does not exist.";
         QCOMPARE(named, expected);
     }
+
+    // A subfolder that cannot be read is named, as an unreadable file is.
+    void unreadableFolderIsNamed()
+    {
+        TestFolder folder(false);
+        const QString root = folder.path("/drop");
+        QVERIFY(QDir().mkpath(root + "/locked"));
+        QVERIFY(TestFolder::writeFile(root + "/locked/ADF1240C.pnach", "x"));
+        QVERIFY(QFile::setPermissions(root + "/locked", QFileDevice::Permissions()));
+        if (QDir(root + "/locked").isReadable()) {
+            QFile::setPermissions(root + "/locked", QFileDevice::ReadOwner |
+                                                        QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner);
+            QSKIP("This user reads every folder (root)");
+        }
+        QList<PnachImportResult> skipped;
+        PnachImport::pnachFiles({root}, &skipped);
+        QFile::setPermissions(root + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner);
+        QCOMPARE(skipped.size(), 1);
+        QCOMPARE(skipped[0].path, root + "/locked");
+        QVERIFY(skipped[0].reason.contains("could not be read"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPnachImport)

@@ -269,6 +269,21 @@ private slots:
         QVERIFY(!PnachReader::parse("[A]\npatch=1,EE,20B31721,extended,24020002", "F").latin1Lines);
     }
 
+    // Junk lines of a million characters: each is reported once, cut to a readable
+    // length, and the cheats around them are kept.
+    void longJunkLinesAreCutForShowing()
+    {
+        QByteArray file = "[A]\npatch=1,EE,20B31721,extended,24020002\n";
+        for (int i = 0; i < 16; ++i)
+            file += QByteArray(1000 * 1000, 'x') + "\n";
+        const PnachContent content = PnachReader::parse(file, "FILE");
+        QVERIFY(content.rejected.isEmpty());
+        QCOMPARE(cheatsOf(content), QStringList{"A|20B31721 24020002"});
+        QCOMPARE(content.problems.size(), 16);
+        for (const CodeProblem& problem : content.problems)
+            QVERIFY(problem.text.size() <= PnachReader::shownLineLength + 3);
+    }
+
     void problemKeepsTheLineAsWritten()
     {
         const PnachContent content =
