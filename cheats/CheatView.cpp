@@ -4,6 +4,7 @@
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "app/Result.h"
+#include "app/SnapshotCommand.h"
 #include "cheats/CheatListModel.h"
 #include "cheats/CheatStateDelegate.h"
 #include "cheats/Cheat_UI.h"
@@ -18,6 +19,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QUndoStack>
 
 CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_game(game)
 {
@@ -58,6 +60,16 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     connect(m_enableAllAction, &QAction::triggered, this, &CheatView::enableAll);
     connect(m_disableAllAction, &QAction::triggered, this, &CheatView::disableAll);
 
+    // Every change of the list can be taken back: Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y.
+    m_undo = new QUndoStack(this);
+    m_undoAction = m_undo->createUndoAction(this, "Undo");
+    m_undoAction->setObjectName("undoAction");
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_redoAction = m_undo->createRedoAction(this, "Redo");
+    m_redoAction->setObjectName("redoAction");
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z), QKeySequence(Qt::CTRL + Qt::Key_Y)});
+
     m_model = new CheatListModel(this, m_game.getCrc());
     m_model->setObjectName("cheatModel");
     setModel(m_model);
@@ -71,7 +83,8 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
 
     m_menu = new QMenu(this);
     m_menu->setObjectName("cheatMenu");
-    addActions({m_saveAction, m_addAction, m_editAction, m_deleteAction, m_switchAction});
+    addActions({m_saveAction, m_addAction, m_editAction, m_deleteAction, m_switchAction,
+                m_undoAction, m_redoAction});
 
     connect(this, &QWidget::customContextMenuRequested, this, &CheatView::addContextualMenu);
     connect(this, &QAbstractItemView::doubleClicked, this, &CheatView::doubleClick);
@@ -109,10 +122,31 @@ void CheatView::sizeColumns()
     hideColumn(CheatListModel::LinesColumn);
 }
 
+bool CheatView::hasUnsavedChanges() const
+{
+    return m_unsaved || !m_undo->isClean();
+}
+
+RowSnapshot CheatView::rows() const
+{
+    return RowSnapshot::take({m_game.getCrc()});
+}
+
+void CheatView::record(const QString& text, const RowSnapshot& before)
+{
+    const RowSnapshot after = rows();
+    if (!before.isValid() || !after.isValid() || before == after)
+        return;
+    m_undo->push(new SnapshotCommand(
+        text, before, after, [this]() { refresh(m_sortMode); },
+        [this](const QString& reason) { Prompt::warning(this, "Fail", reason); }));
+}
+
 void CheatView::addCheat()
 {
+    const RowSnapshot before = rows();
     if (ModalRun::exec(new Cheat_UI(this, m_game), this) == QDialog::Accepted)
-        m_unsaved = true;
+        record("Add cheat", before);
     refresh(m_sortMode);
 }
 
@@ -122,8 +156,9 @@ void CheatView::editCheat()
     if (!current.isValid())
         return;
     const Cheat cheat = m_model->cheat(current.row());
+    const RowSnapshot before = rows();
     if (ModalRun::exec(new Cheat_UI(this, m_game, cheat), this) == QDialog::Accepted)
-        m_unsaved = true;
+        record("Edit cheat", before);
     refresh(m_sortMode);
 }
 
@@ -146,8 +181,12 @@ void CheatView::deleteCheat()
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const QList<std::uint32_t> ids = selectedIds();
+    const RowSnapshot before = rows();
     const bool stored = dbDeleteCheats(ids);
-    m_unsaved = m_unsaved || (stored && !ids.isEmpty());
+    if (stored)
+        record(ids.size() == 1 ? QString("Delete cheat")
+                               : QString("Delete %1 cheats").arg(ids.size()),
+               before);
     reloadAfter(stored);
     // The row that took the place of the deleted ones is the next to act on.
     restorePlace(current.row(), current.column(), {qMin(current.row(), model()->rowCount() - 1)});
@@ -182,8 +221,12 @@ void CheatView::toggle(const QList<std::uint32_t>& ids)
     for (const QModelIndex& row : selectionModel()->selectedRows())
         selected << row.row();
     // Each cheat flips on its own: a mixed selection stays mixed, the other way round.
+    const RowSnapshot before = rows();
     const bool stored = dbToggleCheats(ids);
-    m_unsaved = m_unsaved || (stored && !ids.isEmpty());
+    if (stored)
+        record(ids.size() == 1 ? QString("Switch cheat")
+                               : QString("Switch %1 cheats").arg(ids.size()),
+               before);
     reloadAfter(stored);
     restorePlace(current.row(), current.isValid() ? current.column() : CheatListModel::DescColumn,
                  selected);
@@ -212,8 +255,10 @@ void CheatView::disableAll()
 
 void CheatView::setAll(bool enabled)
 {
+    const RowSnapshot before = rows();
     const bool stored = dbSetAllCheats(m_game.getCrc(), enabled);
-    m_unsaved = m_unsaved || stored;
+    if (stored)
+        record(enabled ? "Enable all" : "Disable all", before);
     reloadAfter(stored);
 }
 
@@ -243,15 +288,23 @@ void CheatView::saveCheats()
 
 bool CheatView::writeCheats()
 {
+    const RowSnapshot before = rows();
     const PnachSaveOutcome outcome = PnachSave::run(this, m_game);
-    if (outcome.imported) {
+    if (outcome.tookOver) {
+        // A take-over moved files and keeps its own backup: the steps before it can no
+        // longer be taken back one by one.
+        m_undo->clear();
+        m_unsaved = true;
+        refresh(m_sortMode);
+    } else if (outcome.imported) {
         // Cheats came in from the old file; they are in the new file only once it is
         // written.
-        m_unsaved = true;
+        record("Import the old file", before);
         refresh(m_sortMode);
     }
     if (!outcome.written)
         return false;
+    m_undo->setClean();
     m_unsaved = false;
     emit writeToStatusbar(outcome.status);
     return true;
@@ -300,5 +353,8 @@ void CheatView::addContextualMenu(QPoint point)
     m_menu->addSeparator();
     m_menu->addAction(m_enableAllAction);
     m_menu->addAction(m_disableAllAction);
+    m_menu->addSeparator();
+    m_menu->addAction(m_undoAction);
+    m_menu->addAction(m_redoAction);
     m_menu->popup(viewport()->mapToGlobal(point));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Game.h"
+#include "db/RowSnapshot.h"
 
 #include <QModelIndex>
 #include <QTableView>
@@ -9,6 +10,7 @@
 class CheatListModel;
 class QAction;
 class QMenu;
+class QUndoStack;
 
 // The table of one game's cheats inside the cheat window. It carries out every action
 // on cheats: add, edit, enable/disable, enable or disable all, delete, and "Save & Quit",
@@ -27,7 +29,9 @@ public:
 
     // True when cheats were added, edited, deleted, enabled or disabled since the list
     // opened or since the cheat file was last written.
-    bool hasUnsavedChanges() const { return m_unsaved; }
+    bool hasUnsavedChanges() const;
+    // The changes made in this window, to be taken back or done again.
+    QUndoStack* undoStack() const { return m_undo; }
 
     // Writes the cheat file as "Save & Quit" does, without asking the window to close.
     // False when it was not written (the user was told why, or chose not to).
@@ -76,7 +80,15 @@ private:
     void restorePlace(int row, int column, const QList<int>& rows);
     // After a dialog over the list: its window active again, the keyboard on the list.
 
+    RowSnapshot rows() const;
+    // Puts the change made since before on the undo stack under text (nothing when the
+    // rows did not change).
+    void record(const QString& text, const RowSnapshot& before);
+
     CheatListModel* m_model;
+    QUndoStack* m_undo;
+    QAction* m_undoAction;
+    QAction* m_redoAction;
     QMenu* m_menu;
     QAction* m_saveAction;
     QAction* m_addAction;
@@ -87,5 +99,5 @@ private:
     QAction* m_disableAllAction;
     Game m_game;
     int m_sortMode = 0;
-    bool m_unsaved = false;
+    bool m_unsaved = false; // changed outside the undo stack (a take-over)
 };

@@ -131,6 +131,6 @@ PnachSaveOutcome PnachSave::run(QWidget* parent, const Game& game, const QDateTi
                          QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::Yes) == QMessageBox::Yes &&
         CheatsFolderRun::takeOverGame(parent, game.getCrc()))
-        outcome.imported = true;
+        outcome.tookOver = true;
     return outcome;
 }

@@ -12,6 +12,7 @@ struct PnachSaveOutcome
 {
     bool written = false;  // the game's .pnach file was written; the window may close
     bool imported = false; // cheats were imported from the file it replaced
+    bool tookOver = false; // the other files of the game were taken over
     QString status;        // for the status bar: "Saved 4 cheats to <path>"
 };
 

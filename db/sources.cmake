@@ -6,4 +6,5 @@ list(APPEND NKR_DATA_SOURCES
     db/Statements.h
     db/RecordWriter.cpp db/RecordWriter.h
     db/WrittenFiles.cpp db/WrittenFiles.h
+    db/RowSnapshot.cpp db/RowSnapshot.h
 )

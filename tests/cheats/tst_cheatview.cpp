@@ -198,7 +198,8 @@ private slots:
         ShownView shownView;
         CheatView& view = *shownView.view;
         QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
-        const QStringList all{"", "Enable all", "Disable all"}; // after a separator
+        // After separators: the whole list, and taking changes back.
+        const QStringList all{"", "Enable all", "Disable all", "", "Undo", "Redo"};
         QCOMPARE(menuEntries(view), QStringList({"Save && Quit", "Add"}) + all);
         clickRow(view, "a");
         QCOMPARE(menuEntries(view),

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/Result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The stored rows of some games, each with all its cheats, exactly as they are at one
+// moment (ids, texts, states as stored). Taken before and after a change, two snapshots
+// are the change: restoring the one before undoes it, the one after redoes it. A game
+// missing from a snapshot is one that did not exist then.
+class RowSnapshot
+{
+public:
+    RowSnapshot() = default;
+    // The games of crcs (present or not) and all their cheats, read now.
+    static RowSnapshot take(const QStringList& crcs);
+
+    // Makes the stored rows of the snapshot's games exactly the snapshot's again, in one
+    // transaction: rows added since are removed, rows removed come back with their ids,
+    // rows changed are written back. Only rows that differ are written.
+    [[nodiscard]] Result restore() const;
+
+    QStringList crcs() const { return m_crcs; }
+    bool isValid() const { return m_valid; }
+    // The number of cheats in the snapshot, for naming a change.
+    int cheatCount() const { return m_cheats.size(); }
+
+    bool operator==(const RowSnapshot& other) const;
+
+private:
+    using Row = QVariantList; // games: name, crc; cheats: id, crc, desc, lines, state
+    QStringList m_crcs;
+    QList<Row> m_games;
+    QList<Row> m_cheats;
+    bool m_valid = false;
+};
