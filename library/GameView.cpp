@@ -7,6 +7,7 @@
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "app/Settings.h"
+#include "app/SnapshotCommand.h"
 #include "app/SummaryText.h"
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
@@ -33,7 +34,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
+#include <memory>
 
 GameView::GameView(QWidget* parent) : QTableView(parent)
 {
@@ -44,6 +47,7 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     setAlternatingRowColors(true);
     setAcceptDrops(true);
+    m_undo = new QUndoStack(this);
     setFont(QFont("Verdana", 12));
     // A long name is cut short with "...", never wrapped: the CRC stays in sight.
     setWordWrap(false);
@@ -223,7 +227,40 @@ void GameView::editGame()
 void GameView::runGameDialog(Game_UI* created)
 {
     connect(created, &Game_UI::done, this, &GameView::refresh);
+    // The rows of both crcs before and after the dialog stored the game are the change.
+    struct Change
+    {
+        RowSnapshot before;
+        QString text;
+    };
+    auto change = std::make_shared<Change>();
+    connect(created, &Game_UI::aboutToStore, this,
+            [change](const QString& oldCrc, const QString& crc) {
+                QStringList crcs{crc};
+                if (!oldCrc.isEmpty() && oldCrc != crc)
+                    crcs.prepend(oldCrc);
+                change->before = RowSnapshot::take(crcs);
+                change->text =
+                    oldCrc.isEmpty() ? QStringLiteral("Add game") : QStringLiteral("Edit game");
+            });
+    connect(created, &Game_UI::done, this,
+            [this, change]() { record(change->text, change->before); });
     ModalRun::exec(created, this);
+}
+
+void GameView::record(const QString& text, const RowSnapshot& before)
+{
+    const RowSnapshot after = RowSnapshot::take(before.crcs());
+    if (!before.isValid() || !after.isValid() || before == after)
+        return;
+    m_undo->push(new SnapshotCommand(
+        text, before, after, [this]() { refresh(); },
+        [this](const QString& reason) { Prompt::warning(this, "Fail", reason); }));
+}
+
+void GameView::forgetEdits()
+{
+    m_undo->clear();
 }
 
 void GameView::deleteGame()
@@ -258,7 +295,12 @@ void GameView::deleteGame()
         crcs << game.getCrc();
     }
     // All the games and their cheats go together, or none of them does.
+    const RowSnapshot before = RowSnapshot::take(crcs);
     const bool deleted = dbDeleteGames(crcs);
+    if (deleted)
+        record(crcs.size() == 1 ? QString("Delete game")
+                                : QString("Delete %1 games").arg(crcs.size()),
+               before);
     const QString reason = deleted ? QString() : dbLastError();
     QStringList notMoved;
     for (int i = 0; deleted && i < files.size(); ++i) {
@@ -330,6 +372,8 @@ void GameView::runImport(const ImportRequest& request, bool withStatus)
             emit writeToStatusbar(text);
     });
     run.run(request);
+    // An import of many files is not one step to take back; it keeps nothing to undo.
+    forgetEdits();
     if (withStatus)
         emit writeToStatusbar("_null");
     // One reload for all files: a reload after every file would only cost time
@@ -342,8 +386,10 @@ void GameView::writeAll()
 {
     if (LongWork::isRunning())
         return;
-    if (WriteAll::run(this))
+    if (WriteAll::run(this)) {
+        forgetEdits();
         refresh();
+    }
 }
 
 void GameView::exportGame()

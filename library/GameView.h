@@ -1,12 +1,15 @@
 #pragma once
 
 #include "db/Game.h"
+#include "db/RowSnapshot.h"
 
 #include <QFile>
 #include <QModelIndex>
 #include <QPoint>
 #include <QStringList>
 #include <QTableView>
+
+class QUndoStack;
 
 class FtpUpload;
 class GameListModel;
@@ -41,6 +44,9 @@ signals:
 public slots:
     void find(QString text);
     void refresh();
+    // Forgets the changes that could be undone: after an import, a merge or a take-over
+    // the steps before cannot be taken back one by one.
+    void forgetEdits();
     void manageCheats();
     void addGame();
     void editGame();
@@ -99,4 +105,12 @@ private:
     QAction* m_uploadAction;
     FtpUpload* m_upload = nullptr; // created with the first upload
     int m_uploadNewFormLines = 0;  // of the game being uploaded, for the closing box
+    QUndoStack* m_undo = nullptr;
+
+public:
+    // The changes made in the game list, to be taken back or done again.
+    QUndoStack* undoStack() const { return m_undo; }
+
+private:
+    void record(const QString& text, const RowSnapshot& before);
 };

@@ -82,6 +82,7 @@ void Game_UI::addGame()
     if (crc.isEmpty())
         return;
     const Game game(m_nameField->text(), crc);
+    emit aboutToStore(QString(), crc);
     const bool stored = dbInsertGame(game);
     finish(stored,
            failure(stored, "Cannot add the game. Maybe another game exists with that crc..",
@@ -95,6 +96,7 @@ void Game_UI::editGame()
     if (crc.isEmpty())
         return;
     const Game game(m_nameField->text(), crc);
+    emit aboutToStore(m_oldCrc, crc);
     const bool stored = dbUpdateGame(m_oldCrc, game);
     finish(stored,
            failure(stored, "Cannot edit the game. Maybe another game exists with the new crc..",

@@ -25,6 +25,10 @@ public:
 signals:
     // A game was stored; emitted once, before the dialog closes.
     void done();
+    // Just before the game is stored: oldCrc is the edited game's (empty when adding),
+    // crc the one it is stored under. With done(), the change can be put on an undo
+    // stack.
+    void aboutToStore(QString oldCrc, QString crc);
 
 public slots:
     void addGame();

@@ -49,6 +49,8 @@ MainWindow::MainWindow() : QWidget(nullptr)
             &GameView::importPnachFolder);
     connect(m_menuBar, &MenuBar::writeAllClicked, m_gameView, &GameView::writeAll);
     connect(m_menuBar, &MenuBar::refreshAsked, m_gameView, &GameView::refresh);
+    connect(m_menuBar, &MenuBar::editsForgotten, m_gameView, &GameView::forgetEdits);
+    m_menuBar->setUndoStack(m_gameView->undoStack());
     connect(m_toolBar, &ToolBar::importGameClicked, m_gameView, &GameView::importGame);
     connect(m_toolBar, &ToolBar::searching, m_gameView, &GameView::find);
 
@@ -66,8 +68,10 @@ MainWindow::MainWindow() : QWidget(nullptr)
 
 void MainWindow::offerTakeOver()
 {
-    if (CheatsFolderRun::offerAtStart(this))
+    if (CheatsFolderRun::offerAtStart(this)) {
+        m_gameView->forgetEdits();
         m_gameView->refresh();
+    }
 }
 
 void MainWindow::askForSupport()

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QUndoStack>
 #include <QUrl>
 
 namespace {
@@ -38,6 +39,8 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
 
     m_gamesMenu = new QMenu("&Games", this);
     m_gamesMenu->setObjectName("gamesMenu");
+    m_editMenu = new QMenu("&Edit", this);
+    m_editMenu->setObjectName("editMenu");
     m_optionsMenu = new QMenu("&Options", this);
     m_optionsMenu->setObjectName("optionsMenu");
     m_supportMenu = new QMenu("&Support", this);
@@ -101,6 +104,7 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     m_supportMenu->addAction(m_tutorialsAction);
     m_supportMenu->addAction(m_feedbackAction);
     addMenu(m_gamesMenu);
+    addMenu(m_editMenu);
     addMenu(m_optionsMenu);
     addMenu(m_supportMenu);
 }
@@ -134,6 +138,8 @@ void MenuBar::importDatabase()
             });
     }
     emit writeToStatusBar("_null");
+    if (result.outcome == DatabaseMergeResult::Merged)
+        emit editsForgotten();
     emit refreshAsked();
     switch (result.outcome) {
     case DatabaseMergeResult::Merged:
@@ -167,10 +173,30 @@ void MenuBar::importDatabase()
     }
 }
 
+void MenuBar::setUndoStack(QUndoStack* stack)
+{
+    // The menus' entries share one font and each has its icon.
+    QAction* undo = stack->createUndoAction(m_editMenu, "&Undo");
+    undo->setObjectName("menuUndoAction");
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setIcon(QIcon(":/icons/ko"));
+    undo->setFont(QFont("Comic sans ms", 10, -1, true));
+    QAction* redo = stack->createRedoAction(m_editMenu, "&Redo");
+    redo->setObjectName("menuRedoAction");
+    redo->setIcon(QIcon(":/icons/ok"));
+    redo->setFont(QFont("Comic sans ms", 10, -1, true));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z), QKeySequence(Qt::CTRL + Qt::Key_Y)});
+    m_editMenu->addAction(undo);
+    m_editMenu->addAction(redo);
+}
+
 void MenuBar::takeOverCheatsFolder()
 {
-    if (CheatsFolderRun::takeOver(this))
+    if (CheatsFolderRun::takeOver(this)) {
+        emit editsForgotten();
         emit refreshAsked();
+    }
 }
 
 void MenuBar::showOptions()

@@ -4,6 +4,7 @@
 
 class QAction;
 class QMenu;
+class QUndoStack;
 
 // The window's menus. Game entries only emit signals (the main window routes them to
 // the game list); the program-wide dialogs are opened from the slots here.
@@ -13,6 +14,8 @@ class MenuBar : public QMenuBar
 
 public:
     explicit MenuBar(QWidget* parent);
+    // The Edit menu's Undo and Redo act on stack.
+    void setUndoStack(QUndoStack* stack);
 
 signals:
     void addGameClicked();
@@ -22,6 +25,8 @@ signals:
     void writeAllClicked();
     void writeToStatusBar(QString text);
     void refreshAsked();
+    // The library changed in one go (merge, take-over): nothing before can be undone.
+    void editsForgotten();
 
 public slots:
     void importDatabase();
@@ -34,6 +39,7 @@ public slots:
 
 private:
     QMenu* m_gamesMenu;
+    QMenu* m_editMenu;
     QMenu* m_optionsMenu;
     QMenu* m_supportMenu;
     QAction* m_addGameAction;

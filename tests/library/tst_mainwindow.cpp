@@ -77,9 +77,10 @@ private slots:
                                        "Import .&pnach files|", "Import a .pnach &folder|",
                                        "Import a &database|Ctrl+B", "&Write all .pnach files|",
                                        "&Take over the PCSX2 cheats folder...|",
-                                       "&Check the cheats folder...|",
-                                       "&Options:", "&Settings|Ctrl+Shift+S", "Check for &updates|",
-                                       "&Support:", "&About NKR|", "&Tutorials|", "&FeedBack|"}));
+                                       "&Check the cheats folder...|", "&Edit:", "&Undo|Ctrl+Z",
+                                       "&Redo|Ctrl+Shift+Z", "&Options:", "&Settings|Ctrl+Shift+S",
+                                       "Check for &updates|", "&Support:", "&About NKR|",
+                                       "&Tutorials|", "&FeedBack|"}));
 
         window->show();
         QApplication::setActiveWindow(window.get());
