@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QThread>
+#include <QUndoStack>
 
 namespace {
 double elapsedMs(const QElapsedTimer& timer)
@@ -707,6 +708,8 @@ void LibraryBench::measureEnableAll()
         return rows;
     };
     QVector<double> updates;
+    QVector<double> undos;
+    bool undone = true;
     int before = -1;
     int after = -1;
     bool allEnabled = true;
@@ -724,6 +727,15 @@ void LibraryBench::measureEnableAll()
         [&](bool counted) {
             after = count(enabledRows, crc);
             allEnabled = allEnabled && after == total && listedEnabled() == total;
+            // Ctrl+Z: the change taken back, up to the list painted.
+            QElapsedTimer undoTimer;
+            undoTimer.start();
+            list->undoStack()->undo();
+            paintNow(list);
+            const double undoMs = elapsedMs(undoTimer);
+            undone = undone && count(enabledRows, crc) == before;
+            if (counted)
+                undos << undoMs;
             // The same change alone: one statement on the same cheats, partly enabled.
             restore();
             QElapsedTimer timer;
@@ -758,6 +770,15 @@ void LibraryBench::measureEnableAll()
     setGoal(result, "< 100 ms, ratio < 5", BenchResults::median(times) < 100 && result.ratio < 5,
             allEnabled && before == enabled && restored);
     m_results.add(result);
+    BenchResults::Row undoRow = row("enable-all-undo", "undo of enable all", undos);
+    undoRow.ratioName = "x UPDATE";
+    undoRow.ratio = BenchResults::median(undos) / BenchResults::median(updates);
+    undoRow.note = QString("Ctrl+Z after \"Enable all\", up to the list painted; the states come "
+                           "back as they were: %1")
+                       .arg(undone ? "yes" : "NO");
+    setGoal(undoRow, "within the bound of enable all",
+            BenchResults::median(undos) < 100 && undoRow.ratio < 5, undone);
+    m_results.add(undoRow);
 }
 
 void LibraryBench::writePnach(const Game& game, int expectedCheats, const QString& key,

@@ -134,7 +134,7 @@ RowSnapshot CheatView::rows() const
 
 void CheatView::record(const QString& text, const RowSnapshot& before)
 {
-    const RowSnapshot after = rows();
+    const RowSnapshot after = before.takeAgain();
     if (!before.isValid() || !after.isValid() || before == after)
         return;
     m_undo->push(new SnapshotCommand(
@@ -181,7 +181,7 @@ void CheatView::deleteCheat()
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const QList<std::uint32_t> ids = selectedIds();
-    const RowSnapshot before = rows();
+    const RowSnapshot before = RowSnapshot::takeCheats(ids);
     const bool stored = dbDeleteCheats(ids);
     if (stored)
         record(ids.size() == 1 ? QString("Delete cheat")
@@ -221,7 +221,7 @@ void CheatView::toggle(const QList<std::uint32_t>& ids)
     for (const QModelIndex& row : selectionModel()->selectedRows())
         selected << row.row();
     // Each cheat flips on its own: a mixed selection stays mixed, the other way round.
-    const RowSnapshot before = rows();
+    const RowSnapshot before = RowSnapshot::takeCheats(ids);
     const bool stored = dbToggleCheats(ids);
     if (stored)
         record(ids.size() == 1 ? QString("Switch cheat")
@@ -255,7 +255,7 @@ void CheatView::disableAll()
 
 void CheatView::setAll(bool enabled)
 {
-    const RowSnapshot before = rows();
+    const RowSnapshot before = RowSnapshot::takeStates(m_game.getCrc());
     const bool stored = dbSetAllCheats(m_game.getCrc(), enabled);
     if (stored)
         record(enabled ? "Enable all" : "Disable all", before);

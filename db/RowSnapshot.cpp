@@ -76,10 +76,51 @@ RowSnapshot RowSnapshot::take(const QStringList& crcs)
     return snapshot;
 }
 
+RowSnapshot RowSnapshot::takeCheats(const QList<std::uint32_t>& ids)
+{
+    RowSnapshot snapshot;
+    snapshot.m_scope = Scope::Cheats;
+    snapshot.m_ids = ids;
+    snapshot.m_valid = true;
+    // In parts: SQLite bounds the number of values one statement takes.
+    for (int from = 0; from < ids.size() && snapshot.m_valid; from += 500) {
+        QStringList part;
+        for (int i = from; i < qMin(from + 500, ids.size()); ++i)
+            part << QString::number(ids.at(i));
+        snapshot.m_valid = readRows("SELECT id, crc, desc, lines, state FROM `Cheats` WHERE id IN "
+                                    "(%1) ORDER BY id",
+                                    part, 5, &snapshot.m_cheats);
+    }
+    return snapshot;
+}
+
+RowSnapshot RowSnapshot::takeStates(const QString& crc)
+{
+    RowSnapshot snapshot;
+    snapshot.m_scope = Scope::States;
+    snapshot.m_crcs = QStringList{crc};
+    snapshot.m_valid = readRows("SELECT id, state FROM `Cheats` WHERE crc IN (%1) ORDER BY id",
+                                snapshot.m_crcs, 2, &snapshot.m_cheats);
+    return snapshot;
+}
+
+RowSnapshot RowSnapshot::takeAgain() const
+{
+    switch (m_scope) {
+    case Scope::Cheats:
+        return takeCheats(m_ids);
+    case Scope::States:
+        return takeStates(m_crcs.value(0));
+    case Scope::Games:
+        break;
+    }
+    return take(m_crcs);
+}
+
 bool RowSnapshot::operator==(const RowSnapshot& other) const
 {
-    if (m_crcs != other.m_crcs || m_games.size() != other.m_games.size() ||
-        m_cheats.size() != other.m_cheats.size())
+    if (m_scope != other.m_scope || m_crcs != other.m_crcs || m_ids != other.m_ids ||
+        m_games.size() != other.m_games.size() || m_cheats.size() != other.m_cheats.size())
         return false;
     for (int i = 0; i < m_games.size(); ++i) {
         if (!same(m_games.at(i), other.m_games.at(i)))
@@ -108,7 +149,7 @@ Result RowSnapshot::restore() const
         undo.exec("RELEASE nkr_restore");
         return Result::failure(Result::databaseFailure("changed", error));
     };
-    const RowSnapshot now = take(m_crcs);
+    const RowSnapshot now = takeAgain();
     if (!now.m_valid) {
         error = query.lastError().text();
         return fail();
@@ -131,6 +172,22 @@ Result RowSnapshot::restore() const
         if (!same(nowGames.value(game.at(1).toString()), game) &&
             !run(query, "INSERT OR REPLACE INTO `Games`(name, crc) VALUES(?, ?)", game, &error))
             return fail();
+    }
+
+    if (m_scope == Scope::States) {
+        QHash<qlonglong, QVariantList> nowStates;
+        for (const QVariantList& cheat : now.m_cheats)
+            nowStates.insert(cheat.at(0).toLongLong(), cheat);
+        for (const QVariantList& cheat : m_cheats) {
+            const auto found = nowStates.constFind(cheat.at(0).toLongLong());
+            if (found != nowStates.constEnd() && !same(*found, cheat) &&
+                !run(query, "UPDATE `Cheats` SET state=? WHERE id=?", {cheat.at(1), cheat.at(0)},
+                     &error))
+                return fail();
+        }
+        if (!run(query, "RELEASE nkr_restore", {}, &error))
+            return fail();
+        return Result::success();
     }
 
     // Cheats: by id.

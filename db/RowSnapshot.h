@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 
 // The stored rows of some games, each with all its cheats, exactly as they are at one
 // moment (ids, texts, states as stored). Taken before and after a change, two snapshots
@@ -17,6 +18,13 @@ public:
     RowSnapshot() = default;
     // The games of crcs (present or not) and all their cheats, read now.
     static RowSnapshot take(const QStringList& crcs);
+    // Only the cheats of ids (present or not), whole: for a change that touches no other
+    // row. Cheaper than the whole game.
+    static RowSnapshot takeCheats(const QList<std::uint32_t>& ids);
+    // Only the states of the cheats of crc: for switching them all.
+    static RowSnapshot takeStates(const QString& crc);
+    // The same rows as this snapshot, read again now.
+    RowSnapshot takeAgain() const;
 
     // Makes the stored rows of the snapshot's games exactly the snapshot's again, in one
     // transaction: rows added since are removed, rows removed come back with their ids,
@@ -31,8 +39,12 @@ public:
     bool operator==(const RowSnapshot& other) const;
 
 private:
-    using Row = QVariantList; // games: name, crc; cheats: id, crc, desc, lines, state
+    enum class Scope { Games, Cheats, States };
+    using Row = QVariantList; // games: name, crc; cheats: id, crc, desc, lines, state;
+                              // states: id, state
+    Scope m_scope = Scope::Games;
     QStringList m_crcs;
+    QList<std::uint32_t> m_ids;
     QList<Row> m_games;
     QList<Row> m_cheats;
     bool m_valid = false;

@@ -250,7 +250,7 @@ void GameView::runGameDialog(Game_UI* created)
 
 void GameView::record(const QString& text, const RowSnapshot& before)
 {
-    const RowSnapshot after = RowSnapshot::take(before.crcs());
+    const RowSnapshot after = before.takeAgain();
     if (!before.isValid() || !after.isValid() || before == after)
         return;
     m_undo->push(new SnapshotCommand(
