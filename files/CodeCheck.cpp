@@ -138,12 +138,12 @@ QList<CodeProblem> CodeCheck::check(const QString& code)
     // The lines that run as raw codes, in order; data lines are skipped, as they may
     // look like any code.
     for (int i = 0; i < lines.size(); ++i) {
-        const std::optional<quint32> code = rawCode(lines[i]);
-        if (!code)
+        const std::optional<quint32> word = rawCode(lines[i]);
+        if (!word)
             continue;
         const std::optional<quint32> next =
             i + 1 < lines.size() ? rawCode(lines[i + 1]) : std::nullopt;
-        const int data = dataLines(*code, next);
+        const int data = dataLines(*word, next);
         const int needed = data < 0 ? 1 : data;
         if (i + needed >= lines.size()) {
             problems << CodeProblem{i + 1, lines[i], QStringLiteral("multi-line code cut short")};

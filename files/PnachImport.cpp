@@ -321,10 +321,10 @@ QStringList PnachImport::pnachFiles(const QStringList& paths,
             }
             // Within a folder a game's files come in the order PCSX2 reads them (serial
             // form first), so that the first section of a name is the one it runs.
-            const auto order = [](const QFileInfo& info) {
-                const PnachFolder::LoadedFile file = PnachFolder::loadedAs(info.fileName());
-                return std::make_tuple(info.path(), file.crc.isEmpty() ? info.fileName() : file.crc,
-                                       file.withSerial ? 0 : 1, info.fileName());
+            const auto order = [](const QFileInfo& item) {
+                const PnachFolder::LoadedFile file = PnachFolder::loadedAs(item.fileName());
+                return std::make_tuple(item.path(), file.crc.isEmpty() ? item.fileName() : file.crc,
+                                       file.withSerial ? 0 : 1, item.fileName());
             };
             std::sort(found.begin(), found.end(),
                       [&](const QFileInfo& a, const QFileInfo& b) { return order(a) < order(b); });

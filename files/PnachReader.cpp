@@ -34,16 +34,16 @@ QString unreadable(const QByteArray& bytes, QString* text, bool* latin1)
     // Line by line: UTF-8 where it is, Latin-1 where it is not. A byte-order mark is not
     // skipped: PCSX2 reads it as part of the first line.
     QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
-    const QList<QByteArray> lines = bytes.split('\n');
+    const QList<QByteArray> rawLines = bytes.split('\n');
     QStringList decoded;
-    for (const QByteArray& line : lines) {
+    for (const QByteArray& raw : rawLines) {
         QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-        const QString text = utf8->toUnicode(line.constData(), line.size(), &state);
+        const QString asUtf8 = utf8->toUnicode(raw.constData(), raw.size(), &state);
         if (state.invalidChars > 0 || state.remainingChars > 0) {
             *latin1 = true;
-            decoded << QString::fromLatin1(line);
+            decoded << QString::fromLatin1(raw);
         } else {
-            decoded << text;
+            decoded << asUtf8;
         }
     }
     *text = decoded.join(QLatin1Char('\n'));

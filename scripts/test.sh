@@ -19,7 +19,7 @@ for variant in release asan; do
     if [[ $variant == asan ]]; then
         flags=(-DCMAKE_BUILD_TYPE=Debug -DNKR_SANITIZE=ON -DNKR_WERROR=ON)
     else
-        flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+        flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DNKR_WERROR=ON)
     fi
     echo "=== $variant build ==="
     cmake -S . -B "$dir" "${flags[@]}" "${launcher[@]}" >/dev/null
