@@ -85,8 +85,8 @@ bool CheatsFolderRun::takeOver(QWidget* parent)
 
     TakeOverResult result;
     {
-        LongWork work(parent, "Take over the PCSX2 cheats folder", "Importing...",
-                      files.size() * 2, true);
+        LongWork work(parent, "Take over the PCSX2 cheats folder", "Importing...", files.size() * 2,
+                      true);
         result = takeOver.run([&work](int done, const QString& item) {
             return work.step(done, "Taking over " + QFileInfo(item).fileName() + "...");
         });
@@ -144,6 +144,6 @@ void CheatsFolderRun::check(QWidget* parent)
         lines << mismatch.text();
     Prompt::warning(parent, "Check the cheats folder",
                     "In " + folder + ", what PCSX2 runs differs from the ticks in NKR in " +
-                        SummaryText::amount(check.mismatches.size(), "place", "places") +
-                        ":\n\n" + MessageText::list(lines));
+                        SummaryText::amount(check.mismatches.size(), "place", "places") + ":\n\n" +
+                        MessageText::list(lines));
 }
