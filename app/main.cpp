@@ -1,8 +1,12 @@
+#include "app/AppPaths.h"
+#include "app/CommandLine.h"
 #include "app/Constants.h"
 #include "app/Startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
 
 namespace {
 // The user's data folder is named after the program (~/.local/share/NKR and the like). No
@@ -16,6 +20,22 @@ void nameTheProgram()
 
 int main(int argc, char* argv[])
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine::Request request = CommandLine::read(arguments);
+    if (request != CommandLine::Request::Run) {
+        // Printed without a window system: asking for help must work on a console without
+        // a display.
+        QCoreApplication app(argc, argv);
+        nameTheProgram();
+        const QString text = request == CommandLine::Request::Help
+                                 ? CommandLine::helpText(AppPaths::choice())
+                                 : CommandLine::versionText();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     QApplication app(argc, argv);
     nameTheProgram();
     // Lets the desktop match the windows with the program's desktop entry and icon.

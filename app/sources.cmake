@@ -1,5 +1,6 @@
 list(APPEND NKR_DATA_SOURCES
     app/AppPaths.cpp app/AppPaths.h
+    app/CommandLine.cpp app/CommandLine.h
     app/Constants.cpp app/Constants.h
     app/ListSearch.cpp app/ListSearch.h
     app/Pcsx2Folder.cpp app/Pcsx2Folder.h
