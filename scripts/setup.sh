@@ -12,6 +12,8 @@ packages=(
     libqt5network5 libcurl4 fonts-dejavu-core
     # tests: FTP server, SQLite tool, X server and desktop automation, screenshots
     python3 python3-pyftpdlib sqlite3 xvfb xauth xdotool x11-utils openbox imagemagick
+    # install rules: validators of the desktop entry and the AppStream metadata
+    desktop-file-utils appstream
 )
 
 missing=()
