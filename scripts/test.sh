@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds NKR and runs the whole test suite twice: once in a
-# normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer. Then the
+# Debian package of the normal build is made, installed and its program tested as an
+# ordinary user (scripts/package-test.sh; skipped without root or sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -27,4 +29,7 @@ for variant in release asan; do
     echo "=== $variant tests ==="
     (cd "$dir" && ctest --output-on-failure -j"$jobs") || status=1
 done
+
+echo "=== package ==="
+bash scripts/package-test.sh build/test-release || status=1
 exit $status
