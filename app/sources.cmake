@@ -9,6 +9,7 @@ list(APPEND NKR_DATA_SOURCES
     app/SearchIndex.cpp app/SearchIndex.h
     app/SearchKey.cpp app/SearchKey.h
     app/Settings.cpp app/Settings.h
+    app/TextEncoding.cpp app/TextEncoding.h
     app/WorkingFolders.cpp app/WorkingFolders.h
 )
 list(APPEND NKR_UI_SOURCES

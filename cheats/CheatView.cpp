@@ -34,10 +34,10 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
 
     // "&&" shows one ampersand: a single one would mark the next letter as a mnemonic.
     m_saveAction = Actions::create(this, "saveCheatsAction", ":/icons/save", "Save && Quit",
-                                   QKeySequence(Qt::CTRL + Qt::Key_S));
+                                   QKeySequence(Qt::CTRL | Qt::Key_S));
     m_saveAction->setToolTip("Save & Quit");
     m_addAction = Actions::create(this, "addAction", ":/icons/add", "Add",
-                                  QKeySequence(Qt::CTRL + Qt::Key_N));
+                                  QKeySequence(Qt::CTRL | Qt::Key_N));
     m_editAction =
         Actions::create(this, "editAction", ":/icons/edit", "Edit", QKeySequence(Qt::Key_F2));
     m_deleteAction = Actions::create(this, "deleteAction", ":/icons/del", "Delete",

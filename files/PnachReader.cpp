@@ -1,5 +1,6 @@
 #include "files/PnachReader.h"
 
+#include "app/TextEncoding.h"
 #include "files/BoundedFile.h"
 #include "files/CodeLines.h"
 #include "files/PatchStatement.h"
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTextCodec>
 
 namespace {
 // Why bytes cannot be a cheat file; empty when they can.
@@ -32,9 +32,7 @@ QString unreadable(const QByteArray& bytes, QString* text)
         }
     }
     // A byte-order mark is not skipped: PCSX2 reads it as part of the first line.
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    *text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0 || state.remainingChars > 0)
+    if (!TextEncoding::decodeUtf8(bytes, text))
         return QStringLiteral("The file is not UTF-8 text.");
     if (CodeLines::trimmed(*text).isEmpty())
         return QStringLiteral("The file is empty.");
