@@ -41,7 +41,7 @@ if [[ $(cache_value NKR_WEBSITE_HOST) == nkr.example.org &&
 fi
 
 echo "--- package"
-package_dir=$PWD/$build/package
+package_dir=$(cd "$build" && pwd)/package
 rm -rf "$package_dir"
 (cd "$build" && cpack -G DEB -B "$package_dir" >/dev/null)
 debs=("$package_dir"/nkr_*.deb)
