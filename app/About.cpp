@@ -1,5 +1,6 @@
 #include "app/About.h"
 
+#include "app/AppPaths.h"
 #include "app/Constants.h"
 
 #include <QFont>
@@ -36,6 +37,13 @@ About::About(QWidget* parent) : QDialog(nullptr)
     m_info->setTextInteractionFlags(Qt::TextBrowserInteraction);
     m_info->setOpenExternalLinks(true);
 
+    // Where the library is, for a user who looks for it, backs it up or moves it along.
+    m_folder = new QLabel(this);
+    m_folder->setObjectName("folderLabel");
+    m_folder->setTextFormat(Qt::PlainText);
+    m_folder->setText(AppPaths::choice().said());
+    m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     m_ok = new QPushButton("OK", this);
     m_ok->setObjectName("okButton");
     connect(m_ok, &QPushButton::clicked, this, &QObject::deleteLater);
@@ -53,6 +61,7 @@ About::About(QWidget* parent) : QDialog(nullptr)
     m_column = new QVBoxLayout;
     m_column->addWidget(m_logo);
     m_column->addWidget(m_info);
+    m_column->addWidget(m_folder);
     m_column->addWidget(m_ok);
     m_layout = new QHBoxLayout(this);
     m_layout->addLayout(m_column);

@@ -27,7 +27,7 @@ QLineEdit* Actions::searchField(QWidget* parent, const QString& objectName,
     // Ctrl+F anywhere in the window: the cursor goes to the search field, its text
     // selected so that typing replaces it.
     QAction* find =
-        create(parent, "findAction", QString(), "Search", QKeySequence(Qt::CTRL + Qt::Key_F));
+        create(parent, "findAction", QString(), "Search", QKeySequence(Qt::CTRL | Qt::Key_F));
     field->addAction(find);
     QObject::connect(find, &QAction::triggered, field, [field] {
         field->setFocus(Qt::ShortcutFocusReason);

@@ -5,6 +5,7 @@
 // All constants live in this one translation unit, so AD_URL can be composed from
 // APP_VERSION during static initialisation in a well-defined order.
 const QString APP_VERSION = QStringLiteral("21.03");
+const QString APP_ID = QStringLiteral(NKR_APP_ID);
 const QString AUTHOR_NAME = QStringLiteral("Kaliberon");
 const QString CONTACT_MAIL = QStringLiteral(NKR_CONTACT_MAIL);
 const QString SOCIAL_URL = QStringLiteral(NKR_SOCIAL_URL);

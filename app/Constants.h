@@ -6,6 +6,9 @@
 // address, the social page and the FTP account are deployment values chosen at build
 // time (see the README).
 extern const QString APP_VERSION;
+// The name under which the desktop knows the program: its desktop entry, icon and
+// AppStream metadata are named after it.
+extern const QString APP_ID;
 extern const QString AUTHOR_NAME;
 extern const QString CONTACT_MAIL;
 extern const QString SOCIAL_URL;

@@ -56,9 +56,9 @@ QStringList Pcsx2Folder::candidates()
 #if defined(Q_OS_WIN)
     // A portable PCSX2 keeps its cheats next to its program file; users often put this
     // program in the same folder.
-    const QDir here(AppPaths::root());
+    const QDir here(AppPaths::programFolder());
     if (!here.entryList({"pcsx2*.exe"}, QDir::Files).isEmpty())
-        places << AppPaths::path("/cheats");
+        places << AppPaths::programFolder() + "/cheats";
     places << usualPlace();
     if (!testing()) {
         // Where portable copies are usually unpacked (the folders the first-use wizard

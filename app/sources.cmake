@@ -1,5 +1,6 @@
 list(APPEND NKR_DATA_SOURCES
     app/AppPaths.cpp app/AppPaths.h
+    app/CommandLine.cpp app/CommandLine.h
     app/Constants.cpp app/Constants.h
     app/ListSearch.cpp app/ListSearch.h
     app/Pcsx2Folder.cpp app/Pcsx2Folder.h
@@ -8,6 +9,7 @@ list(APPEND NKR_DATA_SOURCES
     app/SearchIndex.cpp app/SearchIndex.h
     app/SearchKey.cpp app/SearchKey.h
     app/Settings.cpp app/Settings.h
+    app/TextEncoding.cpp app/TextEncoding.h
     app/WorkingFolders.cpp app/WorkingFolders.h
 )
 list(APPEND NKR_UI_SOURCES

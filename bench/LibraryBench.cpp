@@ -936,7 +936,7 @@ void LibraryBench::importPnach(const QString& actionName, const QVariant& answer
             window = start(copyLibrary(m_options.libraries + "/empty", "import-pnach"));
             action = window->findChild<QAction*>(actionName);
             prompt = new PromptScript;
-            if (answer.type() == QVariant::StringList)
+            if (answer.userType() == QMetaType::QStringList)
                 prompt->answer(answer.toStringList());
             else
                 prompt->answer(answer.toString());

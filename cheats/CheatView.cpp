@@ -36,10 +36,10 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
 
     // "&&" shows one ampersand: a single one would mark the next letter as a mnemonic.
     m_saveAction = Actions::create(this, "saveCheatsAction", ":/icons/save", "Save && Quit",
-                                   QKeySequence(Qt::CTRL + Qt::Key_S));
+                                   QKeySequence(Qt::CTRL | Qt::Key_S));
     m_saveAction->setToolTip("Save & Quit");
     m_addAction = Actions::create(this, "addAction", ":/icons/add", "Add",
-                                  QKeySequence(Qt::CTRL + Qt::Key_N));
+                                  QKeySequence(Qt::CTRL | Qt::Key_N));
     m_editAction =
         Actions::create(this, "editAction", ":/icons/edit", "Edit", QKeySequence(Qt::Key_F2));
     m_deleteAction = Actions::create(this, "deleteAction", ":/icons/del", "Delete",
@@ -68,7 +68,7 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     m_redoAction = m_undo->createRedoAction(this, "Redo");
     m_redoAction->setObjectName("redoAction");
     m_redoAction->setShortcuts(
-        {QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z), QKeySequence(Qt::CTRL + Qt::Key_Y)});
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     m_model = new CheatListModel(this, m_game.getCrc());
     m_model->setObjectName("cheatModel");

@@ -1,5 +1,6 @@
 #include "files/PnachReader.h"
 
+#include "app/TextEncoding.h"
 #include "files/BoundedFile.h"
 #include "files/CodeLines.h"
 #include "files/PatchStatement.h"
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTextCodec>
 
 namespace {
 // Why bytes cannot be a cheat file; empty when they can.
@@ -33,17 +33,15 @@ QString unreadable(const QByteArray& bytes, QString* text, bool* latin1)
     }
     // Line by line: UTF-8 where it is, Latin-1 where it is not. A byte-order mark is not
     // skipped: PCSX2 reads it as part of the first line.
-    QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
     const QList<QByteArray> rawLines = bytes.split('\n');
     QStringList decoded;
     for (const QByteArray& raw : rawLines) {
-        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-        const QString asUtf8 = utf8->toUnicode(raw.constData(), raw.size(), &state);
-        if (state.invalidChars > 0 || state.remainingChars > 0) {
+        QString asUtf8;
+        if (TextEncoding::decodeUtf8(raw, &asUtf8)) {
+            decoded << asUtf8;
+        } else {
             *latin1 = true;
             decoded << QString::fromLatin1(raw);
-        } else {
-            decoded << asUtf8;
         }
     }
     *text = decoded.join(QLatin1Char('\n'));

@@ -2,6 +2,7 @@
 
 #include "app/Constants.h"
 #include "app/Settings.h"
+#include "app/TextEncoding.h"
 #include "db/Database.h"
 #include "db/Statements.h"
 #include "db/WrittenFiles.h"
@@ -106,6 +107,7 @@ QByteArray pnachFileContent(const Game& game, const QList<Cheat>& cheats)
 {
     QByteArray bytes;
     QTextStream out(&bytes, QIODevice::WriteOnly);
+    TextEncoding::useLocal8Bit(out);
     writeBanner(out, game);
     for (const Cheat& cheat : cheats) {
         out << "\n//" << Statements::oneLine(cheat.getDesc()) << '\n';

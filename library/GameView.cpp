@@ -66,18 +66,18 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
     const Entry entries[] = {
         {m_manageAction, "manageAction", ":/icons/manage", "Manage", QKeySequence(Qt::Key_Enter),
          &GameView::manageCheats},
-        {m_addAction, "addAction", ":/icons/add", "Add", QKeySequence(Qt::CTRL + Qt::Key_N),
+        {m_addAction, "addAction", ":/icons/add", "Add", QKeySequence(Qt::CTRL | Qt::Key_N),
          &GameView::addGame},
         {m_editAction, "editAction", ":/icons/edit", "Edit", QKeySequence(Qt::Key_F2),
          &GameView::editGame},
         {m_deleteAction, "deleteAction", ":/icons/del", "Delete", QKeySequence(Qt::Key_Delete),
          &GameView::deleteGame},
         {m_importAction, "importAction", ":/icons/down", "Import",
-         QKeySequence(Qt::CTRL + Qt::Key_I), &GameView::importGame},
-        {m_exportAction, "exportAction", ":/icons/up", "Export", QKeySequence(Qt::CTRL + Qt::Key_E),
+         QKeySequence(Qt::CTRL | Qt::Key_I), &GameView::importGame},
+        {m_exportAction, "exportAction", ":/icons/up", "Export", QKeySequence(Qt::CTRL | Qt::Key_E),
          &GameView::exportGame},
         {m_uploadAction, "uploadAction", ":/icons/upload", "Upload",
-         QKeySequence(Qt::CTRL + Qt::Key_U), &GameView::uploadGame},
+         QKeySequence(Qt::CTRL | Qt::Key_U), &GameView::uploadGame},
     };
     for (const Entry& entry : entries) {
         entry.action = Actions::create(this, entry.name, entry.icon, entry.text, entry.shortcut);

@@ -47,15 +47,15 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     m_supportMenu->setObjectName("supportMenu");
 
     m_addGameAction = entry(m_gamesMenu, "menuAddGameAction", ":/icons/add_game", "&Add a game",
-                            QKeySequence(Qt::CTRL + Qt::Key_N));
+                            QKeySequence(Qt::CTRL | Qt::Key_N));
     m_importGameAction = entry(m_gamesMenu, "menuImportGameAction", ":/icons/import_game",
-                               "&Import a game", QKeySequence(Qt::CTRL + Qt::Key_I));
+                               "&Import a game", QKeySequence(Qt::CTRL | Qt::Key_I));
     m_importPnachAction =
         entry(m_gamesMenu, "menuImportPnachAction", ":/icons/down", "Import .&pnach files");
     m_importPnachFolderAction = entry(m_gamesMenu, "menuImportPnachFolderAction", ":/icons/folder",
                                       "Import a .pnach &folder");
     m_importDatabaseAction = entry(m_gamesMenu, "menuImportDatabaseAction", ":/icons/import_db",
-                                   "Import a &database", QKeySequence(Qt::CTRL + Qt::Key_B));
+                                   "Import a &database", QKeySequence(Qt::CTRL | Qt::Key_B));
     m_writeAllAction =
         entry(m_gamesMenu, "menuWriteAllAction", ":/icons/save", "&Write all .pnach files");
     m_takeOverAction = entry(m_gamesMenu, "menuTakeOverAction", ":/icons/folder",
@@ -63,7 +63,7 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     m_checkFolderAction =
         entry(m_gamesMenu, "menuCheckFolderAction", ":/icons/about", "&Check the cheats folder...");
     m_settingsAction = entry(m_optionsMenu, "menuSettingsAction", ":/icons/options", "&Settings",
-                             QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_S));
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     m_checkUpdatesAction =
         entry(m_optionsMenu, "menuCheckUpdatesAction", ":/icons/nkr", "Check for &updates");
     m_aboutAction = entry(m_supportMenu, "menuAboutAction", ":/icons/about", "&About NKR");
@@ -186,7 +186,7 @@ void MenuBar::setUndoStack(QUndoStack* stack)
     redo->setIcon(QIcon(":/icons/ok"));
     redo->setFont(QFont("Comic sans ms", 10, -1, true));
     redo->setShortcuts(
-        {QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z), QKeySequence(Qt::CTRL + Qt::Key_Y)});
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     m_editMenu->addAction(undo);
     m_editMenu->addAction(redo);
 }

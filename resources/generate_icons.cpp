@@ -6,7 +6,9 @@
 // darker outline so they stay readable on both light and dark tool bars at
 // 16 to 35 pixels.
 //
-// Usage: QT_QPA_PLATFORM=offscreen generate_icons <output folder>
+// Usage: QT_QPA_PLATFORM=offscreen generate_icons <output folder> [<hicolor folder>]
+// With a hicolor folder, the logo is also drawn at the sizes of the desktop's icon theme,
+// as <hicolor folder>/<size>x<size>/apps/nkr.png, for the installed program.
 
 #include <QColor>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QTextStream>
 #include <QtMath>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -617,17 +620,20 @@ const std::vector<IconSpec>& icons()
     return list;
 }
 
-QImage render(const IconSpec& icon)
+QImage render(const IconSpec& icon, int size)
 {
-    QImage image(icon.size, icon.size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(icon.size / kGrid, icon.size / kGrid);
+    p.scale(size / kGrid, size / kGrid);
     icon.draw(p);
     p.end();
     return image;
 }
+
+// The sizes menus, docks, launchers and software centres look for in the hicolor theme.
+const int kThemeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
 } // namespace
 
@@ -635,8 +641,8 @@ int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
-    if (argc != 2) {
-        err << "usage: generate_icons <output folder>\n";
+    if (argc != 2 && argc != 3) {
+        err << "usage: generate_icons <output folder> [<hicolor folder>]\n";
         return 2;
     }
     QDir out(QString::fromLocal8Bit(argv[1]));
@@ -646,9 +652,23 @@ int main(int argc, char* argv[])
     }
     for (const IconSpec& icon : icons()) {
         const QString file = out.filePath(QString::fromLatin1(icon.name) + QStringLiteral(".png"));
-        if (!render(icon).save(file, "PNG")) {
+        if (!render(icon, icon.size).save(file, "PNG")) {
             err << "cannot write " << file << "\n";
             return 1;
+        }
+    }
+    if (argc == 3) {
+        const QDir hicolor(QString::fromLocal8Bit(argv[2]));
+        const IconSpec& logo =
+            *std::find_if(icons().begin(), icons().end(),
+                          [](const IconSpec& icon) { return QLatin1String(icon.name) == "nkr"; });
+        for (int size : kThemeSizes) {
+            const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+            const QString file = hicolor.filePath(folder + QStringLiteral("/nkr.png"));
+            if (!hicolor.mkpath(folder) || !render(logo, size).save(file, "PNG")) {
+                err << "cannot write " << file << "\n";
+                return 1;
+            }
         }
     }
     return 0;

@@ -8,10 +8,15 @@ packages=(
     # build
     build-essential cmake qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libcurl4-openssl-dev
     clang-format ccache
+    # the same program built with Qt 6 (scripts/test.sh builds both)
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
     # run
     libqt5network5 libcurl4 fonts-dejavu-core
     # tests: FTP server, SQLite tool, X server and desktop automation, screenshots
     python3 python3-pyftpdlib sqlite3 xvfb xauth xdotool x11-utils openbox imagemagick
+    # install rules: validators of the desktop entry and the AppStream metadata; the
+    # Debian package's dependencies (dpkg-shlibdeps)
+    desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -234,6 +234,11 @@ private slots:
         QCOMPARE(info->textFormat(), Qt::RichText);
         QVERIFY(info->openExternalLinks());
         QCOMPARE(info->textInteractionFlags(), Qt::TextBrowserInteraction);
+        // The folder that holds the library, for a user who looks for it.
+        auto* folder = dialog->findChild<QLabel*>("folderLabel");
+        QCOMPARE(folder->text(), AppPaths::choice().said());
+        QVERIFY2(folder->text().contains(QDir::toNativeSeparators(AppPaths::root())),
+                 qPrintable(folder->text()));
 
         // Follow both links from the keyboard, as a user would: Tab moves to the next
         // link of the label, Return activates the one that has focus.

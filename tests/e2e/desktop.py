@@ -3,7 +3,9 @@
 Each `Desktop` owns one Xvfb server, one openbox window manager (so that closing a window
 goes through a real window-manager close request) and one fresh folder holding a copy of
 the nkr program, so that every start is a first start unless the test prepares the folder.
-Everything is torn down on exit, also when the test fails.
+An installed program (installed=True) is run where it lies instead, and its files are
+looked for in the user's data folder under the desktop's own home. Everything is torn down
+on exit, also when the test fails.
 
 Input goes through the XTEST extension (xdotool without --window), into whichever window
 has the focus, exactly like a keyboard and a mouse. Waiting is always bounded: windows are
@@ -132,14 +134,21 @@ def parse_ppm(raw):
 class Desktop:
     """One X server with a window manager and one copy of nkr in a fresh folder."""
 
-    def __init__(self, nkr_binary, name="e2e"):
+    def __init__(self, nkr_binary, name="e2e", installed=False):
         self.nkr_binary = os.path.abspath(nkr_binary)
         self.name = name
+        self.installed = installed
         self.root = tempfile.mkdtemp(prefix="nkr-%s-" % name)
-        self.app_dir = os.path.join(self.root, "app")
         self.home = os.path.join(self.root, "home")
-        os.makedirs(self.app_dir)
         os.makedirs(self.home)
+        if installed:
+            # Made by the program itself on its first start.
+            self.program = self.nkr_binary
+            self.app_dir = os.path.join(self.home, ".local", "share", "NKR")
+        else:
+            self.app_dir = os.path.join(self.root, "app")
+            self.program = os.path.join(self.app_dir, "nkr")
+            os.makedirs(self.app_dir)
         self.runtime = os.path.join(self.root, "runtime")
         os.makedirs(self.runtime, mode=0o700)
         self.xvfb = self.wm = self.nkr = None
@@ -151,7 +160,8 @@ class Desktop:
     def __enter__(self):
         try:
             self._start_x()
-            shutil.copy2(self.nkr_binary, os.path.join(self.app_dir, "nkr"))
+            if not self.installed:
+                shutil.copy2(self.nkr_binary, self.program)
         except BaseException:
             self.close()
             raise
@@ -217,14 +227,14 @@ class Desktop:
         return env
 
     def start_nkr(self):
-        """Starts the copied program as a user does: no arguments, from its own folder."""
+        """Starts the program as a user does: no arguments, the copy from its own folder."""
         env = self.env()
         # Qt's own widgets everywhere: no desktop platform theme, so that the folder dialog
         # is Qt's and answers to the keyboard the same way on every machine.
         env["QT_QPA_PLATFORM"] = "xcb"
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1")
         log = self._log("nkr-start-%d" % (1 + sum(n.startswith("nkr") for n, _, _ in self._logs)))
-        self.nkr = subprocess.Popen([os.path.join(self.app_dir, "nkr")], cwd=self.root, env=env,
+        self.nkr = subprocess.Popen([self.program], cwd=self.root, env=env,
                                     stdin=subprocess.DEVNULL, stdout=log,
                                     stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         return self.nkr
@@ -589,14 +599,15 @@ class Desktop:
             raise E2EFailure("nkr ended with code %d after its main window was closed" % code)
 
 
-def run(test, name):
+def run(test, name, installed=False):
     """Entry point of each test script: `test(desktop)` with the nkr path from argv."""
     if len(sys.argv) != 2:
-        print("usage: %s <path of the built nkr program>" % sys.argv[0], file=sys.stderr)
+        print("usage: %s <path of the %s nkr program>" %
+              (sys.argv[0], "installed" if installed else "built"), file=sys.stderr)
         return 2
     stop_cleanly_on_signals()
     started = time.monotonic()
-    with Desktop(sys.argv[1], name) as desktop:
+    with Desktop(sys.argv[1], name, installed) as desktop:
         test(desktop)
     print("%s passed in %.1f s" % (name, time.monotonic() - started))
     return 0

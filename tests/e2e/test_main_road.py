@@ -15,15 +15,19 @@ IMPORT = "Please choose an .nkr file"
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def expected_pnach():
-    # The example game of the writer's own test, with its disabled cheat switched on.
+def fixture_pnach():
+    """The example game of the writer's own test: "Unlimited money" on, "Max HP" off."""
     with open(os.path.join(HERE, "..", "files", "fixtures", "ADF1240C.pnach"), "rb") as f:
-        fixture = f.read()
-    return fixture + b"\n//Max HP\npatch=1,EE,2030A4B0,extended,0000000A\n"
+        return f.read()
 
 
-def check_pnach(written):
-    expected = expected_pnach()
+def expected_pnach():
+    # The example game with its disabled cheat switched on.
+    return fixture_pnach() + b"\n//Max HP\npatch=1,EE,2030A4B0,extended,0000000A\n"
+
+
+def check_pnach(written, expected=None):
+    expected = expected_pnach() if expected is None else expected
     if os.environ.get("NKR_E2E_DEFAULT_DEPLOYMENT", "1") != "1":
         # Built with other website and social values: the banner lines differ.
         written = b"\n".join(l for i, l in enumerate(written.split(b"\n")) if not 1 <= i <= 5)

@@ -4,7 +4,9 @@
 #   <dir>/noinode   full as well, and without a free inode: a file in it can still be
 #                   rewritten, but not even an empty new file can be made beside it
 #   <dir>/readonly  a file system mounted read-only, holding options.ini, a .pnach file
-#                   and a database, so that even root cannot change them
+#                   and a database, so that even root cannot change them, and a folder
+#                   "portable" holding portable.txt, as a program folder that asks to keep
+#                   its files beside the program
 # Mounting needs root on Linux; elsewhere nothing is prepared and the tests that need
 # these disks skip with a message.
 #   disks.sh mount <dir>     disks.sh unmount <dir>
@@ -62,5 +64,7 @@ sqlite3 "$dir/readonly/database" \
      CREATE TABLE \`Cheats\`(\`id\` integer PRIMARY KEY AUTOINCREMENT,\`crc\` char(8) NOT NULL,\`desc\` varchar(256) NOT NULL,\`lines\` text NOT NULL,\`state\` varchar(1));
      INSERT INTO Games VALUES('Example','ADF1240C');
      INSERT INTO Cheats VALUES(null,'ADF1240C','Max HP','20B31721 24020002','x');"
+mkdir -p "$dir/readonly/portable"
+printf 'Keep my library beside the program.\n' >"$dir/readonly/portable/portable.txt"
 mount -o remount,ro "$dir/readonly"
 touch "$dir/ready"

@@ -37,8 +37,9 @@ public:
     // The folder of a prepared disk: "full" (no space left; holds config/options.ini and
     // ADF1240C.pnach), "noinode" (the same, and no new file can be made in it, not even an
     // empty one) or "readonly" (mounted read-only; holds config/options.ini,
-    // ADF1240C.pnach and a database with one game and one enabled cheat). Empty when
-    // the platform could not prepare it: the caller skips then.
+    // ADF1240C.pnach, a database with one game and one enabled cheat, and a folder
+    // "portable" holding portable.txt). Empty when the platform could not prepare it: the
+    // caller skips then.
     static QString faultDisk(const QString& name);
 
 private:
