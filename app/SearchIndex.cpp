@@ -2,6 +2,7 @@
 
 #include "app/SearchKey.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -106,6 +107,29 @@ QVector<int> SearchIndex::find(const QString& typed) const
         if (entry + 1 >= entries)
             break;
         from = m_starts.at(entry + 1) + anchor;
+    }
+    return found;
+}
+
+QVector<int> SearchIndex::findAmong(const QString& typed, const QVector<int>& entries) const
+{
+    QVector<int> found;
+    const QString pattern = SearchKey::fold(typed);
+    if (pattern.isEmpty() || pattern.contains(separator))
+        return found;
+    const QChar* text = m_text.constData();
+    const QChar* patternBegin = pattern.constData();
+    const QChar* patternEnd = patternBegin + pattern.size();
+    for (const int entry : entries) {
+        if (entry < 0 || entry >= m_starts.size())
+            continue;
+        const QChar* begin = text + m_starts.at(entry);
+        const QChar* end =
+            text + (entry + 1 < m_starts.size() ? m_starts.at(entry + 1) : m_text.size());
+        // The separators inside the entry keep a match within one of its texts: the
+        // pattern holds none.
+        if (std::search(begin, end, patternBegin, patternEnd) != end)
+            found.append(entry);
     }
     return found;
 }

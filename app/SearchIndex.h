@@ -22,6 +22,10 @@ public:
     // both compared folded. The typed text must not fold to the empty text: an empty
     // search is not a search, the caller lists everything.
     QVector<int> find(const QString& typed) const;
+    // The same, but only among entries (ascending): the entries a search found before,
+    // when the typed text holds that search's text. Each one's own texts are compared, so
+    // the cost follows the entries still listed rather than the whole list.
+    QVector<int> findAmong(const QString& typed, const QVector<int>& entries) const;
 
 private:
     QString m_text;        // every folded text, each followed by a separator

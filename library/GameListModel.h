@@ -23,7 +23,9 @@ public:
     // Reads every game again, in one statement, and applies the current search text. A
     // failed read keeps the games listed before and says why.
     Result reload();
-    // Lists the games whose name or CRC holds text; the empty text lists every game.
+    // Lists the games whose name or CRC holds text; the empty text lists every game. The
+    // rows change as a layout change: indexes kept by the views follow their games, and
+    // are invalid for games no longer listed.
     void setSearchText(const QString& text);
     QString searchText() const { return m_search.text(); }
     // Whether the search narrows the list (a text that folds to nothing, such as an accent

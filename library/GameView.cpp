@@ -32,6 +32,7 @@
 #include <QItemSelection>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyleOptionHeader>
 #include <QTimer>
 #include <QUrl>
 
@@ -119,13 +120,10 @@ bool GameView::currentGame(Game* game) const
 
 void GameView::find(QString text)
 {
-    // Each keystroke in the search field lands here: one pass over the games in memory,
-    // the selection carried over and the column sizing, without the database.
-    QString current;
-    const QStringList selected = selectedCrcs(&current);
+    // Each keystroke in the search field lands here: a search in memory and the column
+    // sizing, without the database. The model carries the selected and current games
+    // over, and the list stays where the user is looking while the search narrows it.
     m_model->setSearchText(text);
-    // The list stays where the user is looking while the search narrows it.
-    reselect(selected, current, false);
     sizeColumns();
 }
 
@@ -139,6 +137,26 @@ void GameView::refresh()
     m_model->reload();
     reselect(selected, current, true);
     sizeColumns();
+    fixRowNumberWidth();
+}
+
+void GameView::fixRowNumberWidth()
+{
+    // The row numbers are as wide as the last number of the whole library, however few
+    // rows a search lists: a column that narrowed with the list would move every row
+    // sideways and paint the list again on each keystroke. Measured in bold, as the
+    // current row's number is shown.
+    QHeaderView* header = verticalHeader();
+    QFont font = header->font();
+    font.setBold(true);
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Vertical;
+    option.fontMetrics = QFontMetrics(font);
+    option.text = QString::number(qMax(1, m_model->gameCount()));
+    const QSize size =
+        header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header);
+    header->setMinimumWidth(size.width());
 }
 
 QStringList GameView::selectedCrcs(QString* current) const

@@ -71,6 +71,7 @@ protected:
 
 private:
     void sizeColumns();
+    void fixRowNumberWidth();
     // The CRCs of the selected games and of the current one, read before the list changes,
     // and the same games selected again afterwards where they are still listed.
     QStringList selectedCrcs(QString* current) const;

@@ -174,9 +174,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, listed);
         Library library(sample);
-        QSignalSpy resets(library.view->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy changes(library.view->model(), &QAbstractItemModel::layoutChanged);
         QTest::keyClicks(library.search, typed);
-        QCOMPARE(resets.count(), typed.size()); // every keystroke filters at once
+        QCOMPARE(changes.count(), typed.size()); // every keystroke filters at once
         QCOMPARE(library.names(), listed);
 
         library.search->clear();
@@ -227,7 +227,12 @@ private slots:
         QCOMPARE(library.view->model()->rowCount(), 3000);
         QCOMPARE(library.names().last(), QString("Game 02999"));
 
+        // The row numbers keep the width of the whole library's: the rows do not move
+        // sideways as the search narrows the list.
+        const int numbersWidth = library.view->verticalHeader()->width();
         QTest::keyClicks(library.search, "7");
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(library.view->verticalHeader()->width(), numbersWidth);
         const int matching = count("SELECT COUNT(*) FROM Games WHERE name LIKE '%7%' OR crc "
                                    "LIKE '%7%'");
         QVERIFY(matching > 256);
