@@ -131,6 +131,10 @@ private slots:
                                    Game("Zelda", "0000000B"),       Game("Oak", "0000000C")};
         for (const Game& game : games)
             QVERIFY(dbInsertGame(game));
+        // Games no text finds: a search that keeps most of the list looks through all of it
+        // again, one that keeps few looks only among them, and both are checked.
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(dbInsertGame(Game("Zz " + QString::number(i), "2000000" + QString::number(i))));
         GameListModel typed(nullptr);
         QAbstractItemModelTester tester(&typed,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
