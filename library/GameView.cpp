@@ -35,6 +35,7 @@
 #include <QStyleOptionHeader>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 GameView::GameView(QWidget* parent) : QTableView(parent)
 {
@@ -120,10 +121,25 @@ bool GameView::currentGame(Game* game) const
 
 void GameView::find(QString text)
 {
-    // Each keystroke in the search field lands here: a search in memory and the column
-    // sizing, without the database. The model carries the selected and current games
-    // over, and the list stays where the user is looking while the search narrows it.
+    // Each keystroke in the search field lands here: a search in memory, the selection
+    // carried over and the column sizing, without the database. The games stay the same
+    // between keystrokes, so the selected ones are followed by their place in the list.
+    const QModelIndex currentIndex = selectionModel()->currentIndex();
+    const int current = currentIndex.isValid() ? m_model->gameOn(currentIndex.row()) : -1;
+    QVector<int> selected;
+    for (const QModelIndex& row : selectionModel()->selectedRows(0))
+        selected << m_model->gameOn(row.row());
+    std::sort(selected.begin(), selected.end());
     m_model->setSearchText(text);
+    // Rows keep the order of the games.
+    QVector<int> rows;
+    for (const int game : selected) {
+        const int row = m_model->rowOfGame(game);
+        if (row >= 0)
+            rows << row;
+    }
+    // The list stays where the user is looking while the search narrows it.
+    reselectRows(rows, current < 0 ? -1 : m_model->rowOfGame(current), false);
     sizeColumns();
 }
 
@@ -182,17 +198,21 @@ void GameView::reselect(const QStringList& crcs, const QString& current, bool sc
 {
     if (crcs.isEmpty() && current.isEmpty())
         return;
-    const QItemSelection selection = RowSelection::of(m_model, m_model->rowsOf(crcs));
+    const QVector<int> currentRow = current.isEmpty() ? QVector<int>() : m_model->rowsOf({current});
+    reselectRows(m_model->rowsOf(crcs), currentRow.isEmpty() ? -1 : currentRow.first(),
+                 scrollToCurrent);
+}
+
+void GameView::reselectRows(const QVector<int>& rows, int currentRow, bool scrollToCurrent)
+{
+    const QItemSelection selection = RowSelection::of(m_model, rows);
     if (!selection.isEmpty())
         selectionModel()->select(selection, QItemSelectionModel::Select);
-
-    const QVector<int> currentRow = current.isEmpty() ? QVector<int>() : m_model->rowsOf({current});
-    if (currentRow.isEmpty())
+    if (currentRow < 0)
         return;
     const bool scrolls = hasAutoScroll();
     setAutoScroll(scrollToCurrent);
-    selectionModel()->setCurrentIndex(m_model->index(currentRow.first(), 0),
-                                      QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(m_model->index(currentRow, 0), QItemSelectionModel::NoUpdate);
     setAutoScroll(scrolls);
 }
 

@@ -174,9 +174,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, listed);
         Library library(sample);
-        QSignalSpy changes(library.view->model(), &QAbstractItemModel::layoutChanged);
+        QSignalSpy resets(library.view->model(), &QAbstractItemModel::modelReset);
         QTest::keyClicks(library.search, typed);
-        QCOMPARE(changes.count(), typed.size()); // every keystroke filters at once
+        QCOMPARE(resets.count(), typed.size()); // every keystroke filters at once
         QCOMPARE(library.names(), listed);
 
         library.search->clear();
