@@ -6,9 +6,16 @@
 
 void ListSearch::search(const QString& text)
 {
+    const QString folded = SearchKey::fold(text);
+    const bool narrows = m_narrowable && m_filtered && folded.contains(m_folded);
     m_text = text;
-    m_filtered = !SearchKey::fold(text).isEmpty();
-    m_shown = m_filtered ? m_index.find(text) : QVector<int>();
+    m_folded = folded;
+    m_filtered = !folded.isEmpty();
+    if (!m_filtered)
+        m_shown.clear();
+    else
+        m_shown = narrows ? m_index.findAmong(text, m_shown) : m_index.find(text);
+    m_narrowable = true;
 }
 
 int ListSearch::rowOf(int entry) const

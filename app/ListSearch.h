@@ -12,9 +12,14 @@ class ListSearch
 {
 public:
     // Filled by the list in its order; search() again afterwards.
-    SearchIndex& index() { return m_index; }
+    SearchIndex& index()
+    {
+        m_narrowable = false;
+        return m_index;
+    }
 
-    // Searches the index for text.
+    // Searches the index for text. A text that holds the last one searched (the user typed
+    // on) looks only through the entries that search listed.
     void search(const QString& text);
     QString text() const { return m_text; }
     bool isFiltered() const { return m_filtered; }
@@ -30,4 +35,6 @@ private:
     QString m_text;
     QVector<int> m_shown; // the listed entries, ascending; unused while not filtered
     bool m_filtered = false;
+    QString m_folded;          // m_text folded
+    bool m_narrowable = false; // m_shown was found in the index as it is now
 };

@@ -2,6 +2,7 @@
 
 #include "app/SearchKey.h"
 
+#include <QStringView>
 #include <cstring>
 
 namespace {
@@ -61,6 +62,19 @@ void SearchIndex::addText(const QString& text)
     out[size] = separator;
 }
 
+int SearchIndex::rarest(const QString& pattern) const
+{
+    int anchor = 0;
+    for (int i = 1; i < pattern.size(); ++i) {
+        const auto count = [this](QChar c) {
+            return c.unicode() < 128 ? m_counts[c.unicode()] : 0;
+        };
+        if (count(pattern.at(i)) < count(pattern.at(anchor)))
+            anchor = i;
+    }
+    return anchor;
+}
+
 QVector<int> SearchIndex::find(const QString& typed) const
 {
     QVector<int> found;
@@ -72,14 +86,7 @@ QVector<int> SearchIndex::find(const QString& typed) const
     // runs through memory many characters at a time, and compare the whole pattern only
     // where it occurs: far fewer places than a scan character by character would try.
     // Characters beyond ASCII count as rare.
-    int anchor = 0;
-    for (int i = 1; i < pattern.size(); ++i) {
-        const auto count = [this](QChar c) {
-            return c.unicode() < 128 ? m_counts[c.unicode()] : 0;
-        };
-        if (count(pattern.at(i)) < count(pattern.at(anchor)))
-            anchor = i;
-    }
+    const int anchor = rarest(pattern);
     const QChar anchorChar = pattern.at(anchor);
     const QChar* text = m_text.constData();
     const int length = m_text.size();
@@ -106,6 +113,42 @@ QVector<int> SearchIndex::find(const QString& typed) const
         if (entry + 1 >= entries)
             break;
         from = m_starts.at(entry + 1) + anchor;
+    }
+    return found;
+}
+
+QVector<int> SearchIndex::findAmong(const QString& typed, const QVector<int>& entries) const
+{
+    QVector<int> found;
+    const QString pattern = SearchKey::fold(typed);
+    if (pattern.isEmpty() || pattern.contains(separator))
+        return found;
+    // Entry by entry costs more per character than the pass over the whole block: beyond
+    // half the list that pass is the quicker, and finds the same entries.
+    if (entries.size() > m_starts.size() / 2)
+        return find(typed);
+    const int anchor = rarest(pattern);
+    const QChar anchorChar = pattern.at(anchor);
+    const QChar* text = m_text.constData();
+    const int size = pattern.size();
+    for (const int entry : entries) {
+        if (entry < 0 || entry >= m_starts.size())
+            continue;
+        const int begin = m_starts.at(entry);
+        const int end = entry + 1 < m_starts.size() ? m_starts.at(entry + 1) : m_text.size();
+        // The entry's texts as one stretch: their separators keep a match within one of
+        // them, as the pattern holds none. The rarest character is looked for as in find().
+        const QStringView texts(text + begin, end - begin);
+        for (qsizetype at = texts.indexOf(anchorChar, anchor); at >= 0;
+             at = texts.indexOf(anchorChar, at + 1)) {
+            const qsizetype start = at - anchor;
+            if (start + size > texts.size())
+                break;
+            if (std::memcmp(texts.data() + start, pattern.constData(), size * sizeof(QChar)) == 0) {
+                found.append(entry);
+                break;
+            }
+        }
     }
     return found;
 }

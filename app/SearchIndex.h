@@ -22,8 +22,16 @@ public:
     // both compared folded. The typed text must not fold to the empty text: an empty
     // search is not a search, the caller lists everything.
     QVector<int> find(const QString& typed) const;
+    // The same, looking only among entries (ascending), which must hold every entry that
+    // holds the typed text: the entries a search found before, when the typed text holds
+    // that search's text. Each one's own texts are compared, so the cost follows the
+    // entries still listed rather than the whole list.
+    QVector<int> findAmong(const QString& typed, const QVector<int>& entries) const;
 
 private:
+    // Where in pattern its rarest character is: the one a search looks for first.
+    int rarest(const QString& pattern) const;
+
     QString m_text;        // every folded text, each followed by a separator
     QVector<int> m_starts; // where each entry's texts begin in m_text
     // How often each ASCII character occurs in m_text: a search looks for the rarest

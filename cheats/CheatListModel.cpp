@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/Statements.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -86,6 +87,26 @@ void CheatListModel::setSearchText(const QString& text)
     beginResetModel();
     m_search.search(text);
     endResetModel();
+}
+
+void CheatListModel::toggleStates(const QList<std::uint32_t>& ids)
+{
+    const QSet<std::uint32_t> flipped(ids.begin(), ids.end());
+    for (Entry& entry : m_cheats) {
+        if (flipped.contains(entry.id))
+            entry.state = entry.state == QLatin1String("x") ? QString("") : QStringLiteral("x");
+    }
+    if (rowCount() > 0)
+        emit dataChanged(index(0, StateColumn), index(rowCount() - 1, StateColumn));
+}
+
+void CheatListModel::setAllStates(bool enabled)
+{
+    const QString state = enabled ? QStringLiteral("x") : QString("");
+    for (Entry& entry : m_cheats)
+        entry.state = state;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, StateColumn), index(rowCount() - 1, StateColumn));
 }
 
 Cheat CheatListModel::cheat(int row) const

@@ -30,6 +30,12 @@ public:
     // Whether the search narrows the list (a text that folds to nothing lists every cheat).
     bool isFiltered() const { return m_search.isFiltered(); }
 
+    // The states the database was just given, changed in place (the rows stay where they
+    // are and are not read again): the cheats with these ids flipped as dbToggleCheats
+    // flips them, or every cheat of the game set as dbSetAllCheats sets them.
+    void toggleStates(const QList<std::uint32_t>& ids);
+    void setAllStates(bool enabled);
+
     // The cheat on a listed row, enabled when its stored state is not empty.
     Cheat cheat(int row) const;
 

@@ -212,14 +212,17 @@ void CheatView::toggleRow(int row)
     toggle({m_model->data(m_model->index(row, CheatListModel::IdColumn)).toUInt()});
 }
 
+bool CheatView::statesChangeInPlace() const
+{
+    // Sorted by title, a change of state moves no row: the list changes the states it
+    // holds instead of reading every cheat again, and keeps cursor and selection as they
+    // are. Sorted by state, the rows must move: the list is read again.
+    return m_sortMode == CheatListModel::NameAscending ||
+           m_sortMode == CheatListModel::NameDescending;
+}
+
 void CheatView::toggle(const QList<std::uint32_t>& ids)
 {
-    // The reload forgets the cursor and the selection: both come back on the same row
-    // numbers, so that the keyboard goes on from where it was.
-    const QModelIndex current = currentIndex();
-    QList<int> selected;
-    for (const QModelIndex& row : selectionModel()->selectedRows())
-        selected << row.row();
     // Each cheat flips on its own: a mixed selection stays mixed, the other way round.
     const RowSnapshot before = RowSnapshot::takeCheats(ids);
     const bool stored = dbToggleCheats(ids);
@@ -227,6 +230,16 @@ void CheatView::toggle(const QList<std::uint32_t>& ids)
         record(ids.size() == 1 ? QString("Switch cheat")
                                : QString("Switch %1 cheats").arg(ids.size()),
                before);
+    if (stored && statesChangeInPlace()) {
+        m_model->toggleStates(ids);
+        return;
+    }
+    // The reload forgets the cursor and the selection: both come back on the same row
+    // numbers, so that the keyboard goes on from where it was.
+    const QModelIndex current = currentIndex();
+    QList<int> selected;
+    for (const QModelIndex& row : selectionModel()->selectedRows())
+        selected << row.row();
     reloadAfter(stored);
     restorePlace(current.row(), current.isValid() ? current.column() : CheatListModel::DescColumn,
                  selected);
@@ -259,7 +272,10 @@ void CheatView::setAll(bool enabled)
     const bool stored = dbSetAllCheats(m_game.getCrc(), enabled);
     if (stored)
         record(enabled ? "Enable all" : "Disable all", before);
-    reloadAfter(stored);
+    if (stored && statesChangeInPlace())
+        m_model->setAllStates(enabled);
+    else
+        reloadAfter(stored);
 }
 
 void CheatView::reloadAfter(bool stored)

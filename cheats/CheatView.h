@@ -72,6 +72,8 @@ private:
     QList<std::uint32_t> selectedIds() const;
     void sizeColumns();
     void setAll(bool enabled);
+    // Whether a change of state leaves every row where it is (the list is sorted by title).
+    bool statesChangeInPlace() const;
     void toggle(const QList<std::uint32_t>& ids);
     // Reloads the list, then says why the database did not take the change if stored
     // is false.

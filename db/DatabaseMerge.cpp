@@ -15,7 +15,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QVariant>
+#include <memory>
 
 namespace {
 const char* const connectionName = "db2";
@@ -114,38 +116,93 @@ QString checkSecond(QSqlDatabase second, QSqlQuery& read, int* gameRows, int* ch
     return error;
 }
 
+// Runs work on a thread of its own and calls waiting every few milliseconds until it is
+// done: the window goes on repainting through the long statements of the backup, which
+// SQLite runs in one call each (seconds on a large library).
+QString onWorkerThread(const std::function<QString()>& work, const std::function<void()>& waiting)
+{
+    QString outcome;
+    std::unique_ptr<QThread> thread(QThread::create([&outcome, &work] { outcome = work(); }));
+    thread->start();
+    while (!thread->wait(10)) {
+        if (waiting)
+            waiting();
+    }
+    return outcome;
+}
+
+// Runs statement (with value bound) on a connection of this thread's own to the file at
+// path; returns the first value it gives, or why it failed.
+QString runOnOwnConnection(const QString& connection, const QString& path, bool readOnly,
+                           const QString& statement, const QVariant& value, bool* ok)
+{
+    QString outcome;
+    *ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(path);
+        if (readOnly)
+            db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (!db.open()) {
+            outcome = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            bool ran = query.prepare(statement);
+            if (ran && value.isValid())
+                query.addBindValue(value);
+            ran = ran && query.exec();
+            if (!ran) {
+                outcome = query.lastError().text();
+            } else {
+                *ok = true;
+                outcome = query.next() ? query.value(0).toString() : QString();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return outcome;
+}
+
 // Asks SQLite for a consistent copy of the local database (it waits for, and never
 // copies, another program's unfinished write) and checks the copy before anything is
 // added. A backup of the same name is the one a merge started within the same second
-// made: it holds the state before both, and stays.
-QString backUp(const QString& path)
+// made: it holds the state before both, and stays. Both steps run on a worker thread with
+// connections of its own while waiting keeps the window painted.
+QString backUp(const QString& path, const DatabaseMerge::Progress& phase,
+               const std::function<void()>& waiting)
 {
     if (QFile::exists(path))
         return QString();
     QDir().mkpath(QFileInfo(path).path());
-    QSqlQuery copy(databaseConnection());
-    if (!copy.prepare("VACUUM INTO ?") || (copy.addBindValue(path), !copy.exec())) {
-        const QString reason = copy.lastError().text();
+    const QString local = databaseConnection().databaseName();
+    if (phase)
+        phase("Backing up your database...");
+    bool copied = false;
+    const QString copyError = onWorkerThread(
+        [&] {
+            return runOnOwnConnection("nkr_backup_copy", local, false, "VACUUM INTO ?", path,
+                                      &copied);
+        },
+        waiting);
+    if (!copied) {
         QFile::remove(path);
-        return reason;
+        return copyError;
     }
+    if (phase)
+        phase("Checking the backup...");
+    bool checked = false;
+    const QString check = onWorkerThread(
+        [&] {
+            return runOnOwnConnection("nkr_backup_check", path, true, "PRAGMA integrity_check",
+                                      QVariant(), &checked);
+        },
+        waiting);
     QString verdict;
-    {
-        QSqlDatabase backup = QSqlDatabase::addDatabase("QSQLITE", "nkr_backup_check");
-        backup.setDatabaseName(path);
-        backup.setConnectOptions("QSQLITE_OPEN_READONLY");
-        if (!backup.open()) {
-            verdict = backup.lastError().text();
-        } else {
-            QSqlQuery check(backup);
-            if (!check.exec("PRAGMA integrity_check") || !check.next())
-                verdict = check.lastError().text();
-            else if (check.value(0).toString() != QLatin1String("ok"))
-                verdict = "the copy is damaged: " + check.value(0).toString();
-        }
-        backup.close();
-    }
-    QSqlDatabase::removeDatabase("nkr_backup_check");
+    if (!checked)
+        verdict = check;
+    else if (check != QLatin1String("ok"))
+        verdict = "the copy is damaged: " + check;
     if (!verdict.isEmpty())
         QFile::remove(path);
     return verdict;
@@ -243,7 +300,8 @@ struct Merge
 // add the cheats, commit. Returns the outcome; the caller removes "db2".
 DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
                               const DatabaseMerge::Progress& progress,
-                              const DatabaseMerge::KeepGoing& keepGoing, const QDateTime& now)
+                              const DatabaseMerge::KeepGoing& keepGoing,
+                              const DatabaseMerge::Progress& phase, const QDateTime& now)
 {
     DatabaseMergeResult result;
     QSqlQuery read(second);
@@ -269,7 +327,19 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
     }
 
     result.backupPath = DatabaseMerge::backupPath(now);
-    error = backUp(result.backupPath);
+    // The user may press Cancel meanwhile: the backup is finished (it cannot be stopped
+    // halfway) and nothing is added.
+    bool cancelled = false;
+    const int total = gameRows + cheatRows;
+    error = backUp(result.backupPath, phase, [&] {
+        if (keepGoing && !cancelled && !keepGoing(0, total))
+            cancelled = true;
+    });
+    if (error.isEmpty() && cancelled) {
+        result.outcome = DatabaseMergeResult::Cancelled;
+        result.reason = "The merge was cancelled, so nothing was added to your database.";
+        return result;
+    }
     if (!error.isEmpty()) {
         result.outcome = DatabaseMergeResult::BackupFailed;
         result.reason = "Your database could not be backed up to\n" + result.backupPath + "\n(" +
@@ -285,9 +355,14 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
     }
     Merge merge{read, records, progress, keepGoing, result};
     merge.total = gameRows + cheatRows;
+    if (phase)
+        phase("Adding the games...");
     error = merge.addGames(gameRows);
-    if (error.isEmpty() && !merge.cancelled)
+    if (error.isEmpty() && !merge.cancelled) {
+        if (phase)
+            phase("Adding the cheats...");
         error = merge.addCheats(cheatRows);
+    }
     if (merge.cancelled) {
         // The transaction is rolled back when records goes.
         result.games = 0;
@@ -327,6 +402,13 @@ DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progre
 DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progress& progress,
                                          const KeepGoing& keepGoing, const QDateTime& now)
 {
+    return merge(secondPath, progress, keepGoing, Progress(), now);
+}
+
+DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progress& progress,
+                                         const KeepGoing& keepGoing, const Progress& phase,
+                                         const QDateTime& now)
+{
     DatabaseMergeResult result;
     {
         QSqlDatabase second = QSqlDatabase::addDatabase("QSQLITE", connectionName);
@@ -343,7 +425,7 @@ DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progre
                 (second.isOpenError() ? second.lastError().text() : QString("it is not a file")) +
                 ").\n\nNothing was added.";
         } else {
-            result = mergeFrom(second, secondPath, progress, keepGoing, now);
+            result = mergeFrom(second, secondPath, progress, keepGoing, phase, now);
         }
         second.close();
     }

@@ -59,4 +59,11 @@ public:
     static DatabaseMergeResult merge(const QString& secondPath, const Progress& progress,
                                      const KeepGoing& keepGoing,
                                      const QDateTime& now = QDateTime::currentDateTime());
+    // phase receives what the merge does next: "Backing up your database", "Checking the
+    // backup", "Adding the games", "Adding the cheats". keepGoing is also called every few
+    // milliseconds while the backup is made and checked (with 0 rows done), which run on
+    // a thread of their own so that a window can repaint meanwhile.
+    static DatabaseMergeResult merge(const QString& secondPath, const Progress& progress,
+                                     const KeepGoing& keepGoing, const Progress& phase,
+                                     const QDateTime& now = QDateTime::currentDateTime());
 };

@@ -73,6 +73,8 @@ Result GameListModel::reload()
 
 void GameListModel::setSearchText(const QString& text)
 {
+    // A reset rather than a change of layout: measured on the benchmark's lists, the
+    // views lay out and paint a reset as fast or faster, the largest lists included.
     beginResetModel();
     m_search.search(text);
     endResetModel();

@@ -35,6 +35,11 @@ public:
     // The listed rows, ascending, of the games with these CRCs; games not listed have none.
     // One pass over the library, whatever the number of CRCs.
     QVector<int> rowsOf(const QStringList& crcs) const;
+    // Which game (its place in the list's order, listed or not) is on a listed row, and the
+    // row a game is listed on, -1 when it is not: what a search keeps listed, found
+    // without comparing CRCs over the whole library.
+    int gameOn(int row) const { return gameAt(row); }
+    int rowOfGame(int game) const { return m_search.rowOf(game); }
     // Every game read by the last reload, listed or not.
     int gameCount() const { return m_games.size(); }
 

@@ -33,9 +33,11 @@
 #include <QItemSelection>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyleOptionHeader>
 #include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 GameView::GameView(QWidget* parent) : QTableView(parent)
@@ -123,13 +125,25 @@ bool GameView::currentGame(Game* game) const
 
 void GameView::find(QString text)
 {
-    // Each keystroke in the search field lands here: one pass over the games in memory,
-    // the selection carried over and the column sizing, without the database.
-    QString current;
-    const QStringList selected = selectedCrcs(&current);
+    // Each keystroke in the search field lands here: a search in memory, the selection
+    // carried over and the column sizing, without the database. The games stay the same
+    // between keystrokes, so the selected ones are followed by their place in the list.
+    const QModelIndex currentIndex = selectionModel()->currentIndex();
+    const int current = currentIndex.isValid() ? m_model->gameOn(currentIndex.row()) : -1;
+    QVector<int> selected;
+    for (const QModelIndex& row : selectionModel()->selectedRows(0))
+        selected << m_model->gameOn(row.row());
+    std::sort(selected.begin(), selected.end());
     m_model->setSearchText(text);
+    // Rows keep the order of the games.
+    QVector<int> rows;
+    for (const int game : selected) {
+        const int row = m_model->rowOfGame(game);
+        if (row >= 0)
+            rows << row;
+    }
     // The list stays where the user is looking while the search narrows it.
-    reselect(selected, current, false);
+    reselectRows(rows, current < 0 ? -1 : m_model->rowOfGame(current), false);
     sizeColumns();
 }
 
@@ -143,6 +157,26 @@ void GameView::refresh()
     m_model->reload();
     reselect(selected, current, true);
     sizeColumns();
+    fixRowNumberWidth();
+}
+
+void GameView::fixRowNumberWidth()
+{
+    // The row numbers are as wide as the last number of the whole library, however few
+    // rows a search lists: a column that narrowed with the list would move every row
+    // sideways and paint the list again on each keystroke. Measured in bold, as the
+    // current row's number is shown.
+    QHeaderView* header = verticalHeader();
+    QFont font = header->font();
+    font.setBold(true);
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Vertical;
+    option.fontMetrics = QFontMetrics(font);
+    option.text = QString::number(qMax(1, m_model->gameCount()));
+    const QSize size =
+        header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header);
+    header->setMinimumWidth(size.width());
 }
 
 QStringList GameView::selectedCrcs(QString* current) const
@@ -168,17 +202,21 @@ void GameView::reselect(const QStringList& crcs, const QString& current, bool sc
 {
     if (crcs.isEmpty() && current.isEmpty())
         return;
-    const QItemSelection selection = RowSelection::of(m_model, m_model->rowsOf(crcs));
+    const QVector<int> currentRow = current.isEmpty() ? QVector<int>() : m_model->rowsOf({current});
+    reselectRows(m_model->rowsOf(crcs), currentRow.isEmpty() ? -1 : currentRow.first(),
+                 scrollToCurrent);
+}
+
+void GameView::reselectRows(const QVector<int>& rows, int currentRow, bool scrollToCurrent)
+{
+    const QItemSelection selection = RowSelection::of(m_model, rows);
     if (!selection.isEmpty())
         selectionModel()->select(selection, QItemSelectionModel::Select);
-
-    const QVector<int> currentRow = current.isEmpty() ? QVector<int>() : m_model->rowsOf({current});
-    if (currentRow.isEmpty())
+    if (currentRow < 0)
         return;
     const bool scrolls = hasAutoScroll();
     setAutoScroll(scrollToCurrent);
-    selectionModel()->setCurrentIndex(m_model->index(currentRow.first(), 0),
-                                      QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(m_model->index(currentRow, 0), QItemSelectionModel::NoUpdate);
     setAutoScroll(scrolls);
 }
 

@@ -77,12 +77,15 @@ protected:
 
 private:
     void sizeColumns();
+    void fixRowNumberWidth();
     // The CRCs of the selected games and of the current one, read before the list changes,
     // and the same games selected again afterwards where they are still listed.
     QStringList selectedCrcs(QString* current) const;
     // The games of the selected rows, in the order the selection model gives them.
     QList<Game> selectedGames() const;
     void reselect(const QStringList& crcs, const QString& current, bool scrollToCurrent);
+    // Selects rows (ascending) and puts the cursor on currentRow (none when -1).
+    void reselectRows(const QVector<int>& rows, int currentRow, bool scrollToCurrent);
     // Runs the add or edit dialog modally, reloading the list when it stores a game.
     void runGameDialog(Game_UI* dialog);
     // Imports with progress, reloads the list once and says how it went. withStatus:

@@ -129,13 +129,17 @@ void MenuBar::importDatabase()
     DatabaseMergeResult result;
     {
         // The merge runs in one transaction: Cancel undoes all of it.
+        // The dialog names the phase; the status bar each game and cheat added.
         LongWork work(this, "Import a database", "Merging the second database...", 1, true);
+        int rowsDone = 0;
         result = DatabaseMerge::merge(
             path, [this](const QString& text) { emit writeToStatusBar(text); },
-            [&work](int done, int total) {
+            [&work, &rowsDone](int done, int total) {
+                rowsDone = done;
                 work.setMaximum(total);
                 return work.step(done);
-            });
+            },
+            [&work, &rowsDone](const QString& phase) { work.step(rowsDone, phase); });
     }
     emit writeToStatusBar("_null");
     if (result.outcome == DatabaseMergeResult::Merged)

@@ -1,3 +1,4 @@
+#include "cheats/CheatListModel.h"
 #include "cheats/CheatStateDelegate.h"
 #include "cheats/CheatView.h"
 #include "db/Database.h"
@@ -261,6 +262,57 @@ private slots:
         rows.sort();
         QCOMPARE(rows, (QStringList{"max a:", "max b:", "other:"}));
         QCOMPARE(TestFolder::count("SELECT COUNT(*) FROM Cheats WHERE state='x'"), 1);
+        QVERIFY(prompts.shown.isEmpty());
+    }
+
+    // After a change of state the list shows what a list opened afresh in the same sort
+    // shows. The cursor and the selection stay on their rows after a flip, and after
+    // "Enable all" or "Disable all" where no row moves (sorted by title).
+    void stateChangesShowWhatIsStored_data()
+    {
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<QString>("action");
+        for (int sort = 0; sort < 4; ++sort) {
+            for (const char* action : {"switchAction", "enableAllAction", "disableAllAction"})
+                QTest::addRow("sort %d, %s", sort, action) << sort << QString(action);
+        }
+    }
+    void stateChangesShowWhatIsStored()
+    {
+        QFETCH(int, sort);
+        QFETCH(QString, action);
+        TestFolder folder;
+        insert("b", true);
+        insert("a", false);
+        insert("d", false);
+        insert("c", true);
+        insert("e", false, "OTHERCRC");
+        CheatView view(nullptr, game);
+        QAbstractItemModelTester tester(view.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        view.refresh(sort);
+        QItemSelectionModel* selection = view.selectionModel();
+        selection->setCurrentIndex(view.model()->index(1, 2), QItemSelectionModel::NoUpdate);
+        selection->select(QItemSelection(view.model()->index(1, 0), view.model()->index(2, 0)),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        PromptScript prompts;
+        view.findChild<QAction*>(action)->trigger();
+
+        CheatView fresh(nullptr, game);
+        fresh.refresh(sort);
+        QCOMPARE(shown(view), shown(fresh));
+        if (action == "switchAction" || sort == CheatListModel::NameAscending ||
+            sort == CheatListModel::NameDescending) {
+            QCOMPARE(view.currentIndex().row(), 1);
+            QList<int> rows;
+            for (const QModelIndex& row : selection->selectedRows())
+                rows << row.row();
+            std::sort(rows.begin(), rows.end());
+            QCOMPARE(rows, (QList<int>{1, 2}));
+        }
+        QVERIFY(view.hasUnsavedChanges());
+        QCOMPARE(TestFolder::rows("SELECT state FROM Cheats WHERE crc='OTHERCRC'"),
+                 QStringList{""});
         QVERIFY(prompts.shown.isEmpty());
     }
 

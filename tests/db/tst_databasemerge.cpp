@@ -148,6 +148,28 @@ private slots:
         QVERIFY(!QSqlDatabase::contains("db2"));
     }
 
+    // The phases are named as they start; the backup and its check run on a thread of
+    // their own, so a window can repaint meanwhile.
+    void namesEachPhase()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Local", "AAAAAAAA")));
+        const QString second = folder.path("/second.db");
+        QVERIFY(SecondDatabase::make(second, {Game("New", "BBBBBBBB")},
+                                     {{"BBBBBBBB", "Cheat", "1", "x"}}));
+        QStringList phases;
+        const DatabaseMergeResult result = DatabaseMerge::merge(
+            second, {}, [](int, int) { return true; },
+            [&](const QString& phase) { phases << phase; }, when);
+        QCOMPARE(result.outcome, DatabaseMergeResult::Merged);
+        QCOMPARE(phases, (QStringList{"Backing up your database...", "Checking the backup...",
+                                      "Adding the games...", "Adding the cheats..."}));
+        QCOMPARE(TestFolder::rowsIn(result.backupPath, "SELECT name FROM Games"),
+                 QStringList{"Local"});
+        for (const QString& name : QSqlDatabase::connectionNames())
+            QVERIFY2(!name.startsWith("nkr_backup"), qPrintable(name));
+    }
+
     // Names and titles come in one line and no wider than their columns; the merge
     // counts what it cut, so that the user can be told.
     void cutsLongNamesAndTitlesAndCountsThem()

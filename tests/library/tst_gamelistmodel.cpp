@@ -107,6 +107,47 @@ private slots:
         QCOMPARE(model.searchText(), typed);
     }
 
+    // Typing on searches only among the games listed before: after each text of a row,
+    // typed in turn, the list equals a fresh search for that text.
+    void typingOnListsWhatAFreshSearchLists_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("letters added") << QStringList{"o", "ok", "oka", "okam", "okamx"};
+        QTest::newRow("letters taken away") << QStringList{"okam", "oka", "o", ""};
+        QTest::newRow("accent typed on") << QStringList{"stra", "stra\u00df", "stra\u00dfe"};
+        QTest::newRow("capitals typed on") << QStringList{"E", "EL", "\u00c9LA"};
+        QTest::newRow("text replaced") << QStringList{"ok", "zel", "z", "ze"};
+        QTest::newRow("into the CRC") << QStringList{"b", "b2", "b2c", "b2c3d"};
+        QTest::newRow("accent alone between") << QStringList{"o", "\u0301", "ok"};
+        QTest::newRow("nothing found, then more") << QStringList{"q", "qu", "o"};
+    }
+
+    void typingOnListsWhatAFreshSearchLists()
+    {
+        QFETCH(QStringList, texts);
+        TestFolder folder;
+        const QList<Game> games = {Game("Okami", "A1B2C3D4"),       Game("\u014ckami", "B2C3D4E5"),
+                                   Game("Stra\u00dfe", "00000003"), Game("\u00c9lan", "00000004"),
+                                   Game("Zelda", "0000000B"),       Game("Oak", "0000000C")};
+        for (const Game& game : games)
+            QVERIFY(dbInsertGame(game));
+        // Games no text finds: a search that keeps most of the list looks through all of it
+        // again, one that keeps few looks only among them, and both are checked.
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(dbInsertGame(Game("Zz " + QString::number(i), "2000000" + QString::number(i))));
+        GameListModel typed(nullptr);
+        QAbstractItemModelTester tester(&typed,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(typed.reload().ok);
+        for (const QString& text : texts) {
+            typed.setSearchText(text);
+            GameListModel fresh(nullptr);
+            QVERIFY(fresh.reload().ok);
+            fresh.setSearchText(text);
+            QCOMPARE(names(typed), names(fresh));
+        }
+    }
+
     void listsInOrderWhileSearchingAndReloading()
     {
         TestFolder folder;

@@ -227,7 +227,12 @@ private slots:
         QCOMPARE(library.view->model()->rowCount(), 3000);
         QCOMPARE(library.names().last(), QString("Game 02999"));
 
+        // The row numbers keep the width of the whole library's: the rows do not move
+        // sideways as the search narrows the list.
+        const int numbersWidth = library.view->verticalHeader()->width();
         QTest::keyClicks(library.search, "7");
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(library.view->verticalHeader()->width(), numbersWidth);
         const int matching = count("SELECT COUNT(*) FROM Games WHERE name LIKE '%7%' OR crc "
                                    "LIKE '%7%'");
         QVERIFY(matching > 256);
