@@ -160,12 +160,15 @@ bool Cheat_UI::codeAccepted()
     markProblems(problems);
     if (problems.isEmpty())
         return true;
-    const QString text = "PCSX2 will not run these lines as typed:\n\n" +
-                         MessageText::list(CodeCheck::describe(problems)) +
-                         "\n\nKeep the code as typed?\nYes: store it as it is.\nNo: go back "
-                         "and fix it (the lines are marked).";
-    if (Prompt::question(this, "Code problems", text, QMessageBox::Yes | QMessageBox::No,
-                         QMessageBox::No) == QMessageBox::Yes)
+    QString details;
+    const QString text =
+        "PCSX2 will not run these lines as typed:\n\n" +
+        MessageText::brief(CodeCheck::describe(problems), &details, "Lines PCSX2 will not run") +
+        "\n\nKeep the code as typed?\nYes: store it as it is.\nNo: go back and fix it (the lines "
+        "are marked).";
+    if (Prompt::withDetails(Prompt::Question, this, "Code problems", text, details,
+                            QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) == QMessageBox::Yes)
         return true;
     m_codeBox->setFocus();
     return false;

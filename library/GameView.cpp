@@ -362,10 +362,13 @@ void GameView::exportGame()
                                   " ...");
         });
     emit writeToStatusbar("_null");
-    if (!failures.isEmpty())
-        Prompt::critical(this, "Export failed",
-                         "These games could not be exported:\n\n" +
-                             MessageText::exportFailures(failures));
+    if (!failures.isEmpty()) {
+        QString details;
+        const QString listed = MessageText::brief(MessageText::exportFailures(failures), &details,
+                                                  "Games not exported");
+        Prompt::withDetails(Prompt::Critical, this, "Export failed",
+                            "These games could not be exported:\n\n" + listed, details);
+    }
     Prompt::information(
         this, "Export finished",
         SummaryText::exported(exported.games, exported.cheats, folder, failures.size()));

@@ -82,6 +82,8 @@ void WriteAll::run(QWidget* parent)
             }
         }
     }
-    Prompt::information(parent, "Write all finished",
-                        SummaryText::wroteAll(files, cheats, folder, foreign, failed, notReached));
+    QString details;
+    const QString summary =
+        SummaryText::wroteAll(files, cheats, folder, foreign, failed, notReached, &details);
+    Prompt::withDetails(Prompt::Information, parent, "Write all finished", summary, details);
 }
