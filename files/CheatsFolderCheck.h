@@ -27,8 +27,8 @@ struct FolderCheck
 {
     QString error; // why the check could not be made; empty when it was
     QList<FolderMismatch> mismatches;
-    int games = 0;     // in the library
-    int cheatsOn = 0;  // ticked, over all games
+    int games = 0;    // in the library
+    int cheatsOn = 0; // ticked, over all games
     bool matches() const { return error.isEmpty() && mismatches.isEmpty(); }
 };
 
