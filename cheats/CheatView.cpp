@@ -13,6 +13,7 @@
 #include "library/RowSelection.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QIcon>
@@ -48,6 +49,10 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     // typed.
     m_switchAction->setShortcuts({QKeySequence(Qt::Key_Tab), QKeySequence(Qt::Key_Space)});
     m_switchAction->setShortcutContext(Qt::WidgetShortcut);
+    m_menuAction = Actions::create(this, "menuAction", QString(), "Context menu",
+                                   QKeySequence(Qt::SHIFT + Qt::Key_F10));
+    m_menuAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_menuAction, &QAction::triggered, this, &CheatView::openMenuAtCurrent);
     m_enableAllAction = Actions::create(this, "enableAllAction", ":/icons/on", "Enable all");
     m_disableAllAction = Actions::create(this, "disableAllAction", ":/icons/off", "Disable all");
     connect(m_saveAction, &QAction::triggered, this, &CheatView::saveCheats);
@@ -71,7 +76,8 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
 
     m_menu = new QMenu(this);
     m_menu->setObjectName("cheatMenu");
-    addActions({m_saveAction, m_addAction, m_editAction, m_deleteAction, m_switchAction});
+    addActions(
+        {m_saveAction, m_addAction, m_editAction, m_deleteAction, m_switchAction, m_menuAction});
 
     connect(this, &QWidget::customContextMenuRequested, this, &CheatView::addContextualMenu);
     connect(this, &QAbstractItemView::doubleClicked, this, &CheatView::doubleClick);
@@ -137,6 +143,15 @@ QList<std::uint32_t> CheatView::selectedIds() const
     return ids;
 }
 
+QList<std::uint32_t> CheatView::targetIds() const
+{
+    QList<std::uint32_t> ids = selectedIds();
+    const QModelIndex current = currentIndex();
+    if (ids.isEmpty() && current.isValid())
+        ids << m_model->data(m_model->index(current.row(), CheatListModel::IdColumn)).toUInt();
+    return ids;
+}
+
 void CheatView::deleteCheat()
 {
     const QModelIndex current = currentIndex();
@@ -145,7 +160,7 @@ void CheatView::deleteCheat()
     if (Prompt::question(this, "Need Confirmation", "Do you really want to delete the cheat(s)",
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    const QList<std::uint32_t> ids = selectedIds();
+    const QList<std::uint32_t> ids = targetIds();
     const bool stored = dbDeleteCheats(ids);
     m_unsaved = m_unsaved || (stored && !ids.isEmpty());
     reloadAfter(stored);
@@ -160,10 +175,7 @@ void CheatView::switchCheats()
         return;
     // With nothing selected, the row with the cursor: the list opens with the cursor on
     // its first row, and a key that did nothing there would leave the user guessing.
-    QList<std::uint32_t> ids = selectedIds();
-    if (ids.isEmpty())
-        ids << m_model->data(m_model->index(current.row(), CheatListModel::IdColumn)).toUInt();
-    toggle(ids);
+    toggle(targetIds());
 }
 
 void CheatView::toggleRow(int row)
@@ -259,6 +271,12 @@ bool CheatView::writeCheats()
 
 bool CheatView::event(QEvent* event)
 {
+    // The Menu key: the menu of the current row, at that row, not at the mouse.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        openMenuAtCurrent();
+        return true;
+    }
     // Tab flips the selected cheats (the shortcut usually takes the key first); it never
     // moves the cursor to the next column or the keyboard out of the list. Shift+Tab
     // still leaves the list.
@@ -285,9 +303,21 @@ void CheatView::paintEvent(QPaintEvent* event)
     EmptyListHint::paint(this, hintText());
 }
 
+void CheatView::openMenuAtCurrent()
+{
+    const QModelIndex current = currentIndex();
+    QPoint point(0, 0);
+    if (current.isValid()) {
+        scrollTo(current);
+        const QRect row = visualRect(current);
+        point = QPoint(row.left() + row.height() / 2, row.center().y());
+    }
+    addContextualMenu(point);
+}
+
 void CheatView::addContextualMenu(QPoint point)
 {
-    const int selected = selectionModel()->selectedRows().count();
+    const int selected = targetIds().size();
     m_menu->clear();
     m_menu->addAction(m_saveAction);
     if (selected > 0)

@@ -66,6 +66,11 @@ protected:
 
 private:
     QList<std::uint32_t> selectedIds() const;
+    // The cheats an action takes: the selected ones, or the one of the current row when
+    // none is selected (the highlighted row is what the user means).
+    QList<std::uint32_t> targetIds() const;
+    // The context menu of the current row, where that row is (the Menu key, Shift+F10).
+    void openMenuAtCurrent();
     void sizeColumns();
     void setAll(bool enabled);
     void toggle(const QList<std::uint32_t>& ids);
@@ -85,6 +90,7 @@ private:
     QAction* m_switchAction;
     QAction* m_enableAllAction;
     QAction* m_disableAllAction;
+    QAction* m_menuAction;
     Game m_game;
     int m_sortMode = 0;
     bool m_unsaved = false;

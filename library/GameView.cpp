@@ -22,6 +22,7 @@
 #include "online/FtpUpload.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -91,6 +92,12 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
     // The menu bar carries these two keys as well.
     SharedShortcut::install(m_addAction);
     SharedShortcut::install(m_importAction);
+    // The keyboard's way to the context menu besides the Menu key (which Qt turns into a
+    // context menu event of its own): only while the list has the keyboard.
+    m_menuAction = Actions::create(this, "menuAction", QString(), "Context menu",
+                                   QKeySequence(Qt::SHIFT + Qt::Key_F10));
+    m_menuAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_menuAction, &QAction::triggered, this, &GameView::openMenuAtCurrent);
 
     m_model = new GameListModel(this);
     m_model->setObjectName("gameModel");
@@ -102,6 +109,7 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
     m_contextMenu->setObjectName("gameContextMenu");
     for (const Entry& entry : entries)
         addAction(entry.action);
+    addAction(m_menuAction);
 
     connect(this, &GameView::customContextMenuRequested, this, &GameView::addContextualMenu);
     connect(this, &GameView::doubleClicked, this, &GameView::doubleClick);
@@ -157,6 +165,15 @@ QList<Game> GameView::selectedGames() const
     const QModelIndexList rows = selectionModel()->selectedRows(0);
     for (const QModelIndex& row : rows)
         games << m_model->game(row.row());
+    return games;
+}
+
+QList<Game> GameView::targetGames() const
+{
+    QList<Game> games = selectedGames();
+    Game current;
+    if (games.isEmpty() && currentGame(&current))
+        games << current;
     return games;
 }
 
@@ -231,7 +248,7 @@ void GameView::deleteGame()
     Game current;
     if (!currentGame(&current))
         return;
-    const QList<Game> games = selectedGames();
+    const QList<Game> games = targetGames();
     // NKR's files of the games would go on running in PCSX2 with no game left in NKR to
     // switch them off: they are moved into the backup folder with the games.
     QStringList files;
@@ -354,7 +371,7 @@ void GameView::exportGame()
         this, "Please choose a folder", AppPaths::root(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    const QList<Game> games = selectedGames();
+    const QList<Game> games = targetGames();
     QList<NkrExportFailure> failures;
     const Result exported =
         NkrFile::exportGames(folder, games, &failures, [this](const Game& game) {
@@ -376,7 +393,7 @@ void GameView::exportGame()
 
 void GameView::uploadGame()
 {
-    const QList<Game> selected = selectedGames();
+    const QList<Game> selected = targetGames();
     if (selected.size() != 1)
         return;
     if (!m_upload) {
@@ -391,7 +408,7 @@ void GameView::uploadGame()
         return;
     }
 
-    // The selected game, which is what the user sees highlighted.
+    // The selected game, or the current one, which is what the user sees highlighted.
     const Game game = selected.first();
     emit writeToStatusbar("Uploading " + game.getName() + " [" + game.getCrc() + "]" + " ...");
 
@@ -448,9 +465,32 @@ void GameView::paintEvent(QPaintEvent* event)
     EmptyListHint::paint(this, hintText());
 }
 
+bool GameView::event(QEvent* event)
+{
+    // The Menu key: the menu of the current row, at that row, not at the mouse.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        openMenuAtCurrent();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
+void GameView::openMenuAtCurrent()
+{
+    const QModelIndex current = selectionModel()->currentIndex();
+    QPoint point(0, 0);
+    if (current.isValid()) {
+        scrollTo(current);
+        const QRect row = visualRect(current);
+        point = QPoint(row.left() + row.height() / 2, row.center().y());
+    }
+    addContextualMenu(point);
+}
+
 void GameView::addContextualMenu(QPoint point)
 {
-    const int selected = selectionModel()->selectedRows(0).size();
+    const int selected = targetGames().size();
     for (QAction* action :
          {m_manageAction, m_addAction, m_editAction, m_deleteAction, m_importAction,
           m_importPnachAction, m_importPnachFolderAction, m_exportAction, m_uploadAction})

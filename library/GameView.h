@@ -63,6 +63,7 @@ private slots:
     void importOneFile(QString path);
 
 protected:
+    bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -76,6 +77,13 @@ private:
     QStringList selectedCrcs(QString* current) const;
     // The games of the selected rows, in the order the selection model gives them.
     QList<Game> selectedGames() const;
+    // The games an action takes: the selected ones, or the current game when none is
+    // selected (after a search or a cheat window the current row is highlighted, and
+    // is what the user means).
+    QList<Game> targetGames() const;
+    // The context menu of the current row, where that row is, as the Menu key and
+    // Shift+F10 open it.
+    void openMenuAtCurrent();
     void reselect(const QStringList& crcs, const QString& current, bool scrollToCurrent);
     // Runs the add or edit dialog modally, reloading the list when it stores a game.
     void runGameDialog(Game_UI* dialog);
@@ -97,5 +105,6 @@ private:
     QAction* m_importPnachFolderAction;
     QAction* m_exportAction;
     QAction* m_uploadAction;
+    QAction* m_menuAction;
     FtpUpload* m_upload = nullptr; // created with the first upload
 };

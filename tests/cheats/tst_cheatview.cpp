@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -199,6 +200,7 @@ private slots:
         CheatView& view = *shownView.view;
         QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
         const QStringList all{"", "Enable all", "Disable all"}; // after a separator
+        view.setCurrentIndex(QModelIndex());
         QCOMPARE(menuEntries(view), QStringList({"Save && Quit", "Add"}) + all);
         clickRow(view, "a");
         QCOMPARE(menuEntries(view),
@@ -206,6 +208,56 @@ private slots:
         clickRow(view, "b", Qt::ControlModifier);
         QCOMPARE(menuEntries(view),
                  QStringList({"Save && Quit", "Enable / Disable", "Add", "Delete"}) + all);
+    }
+
+    // With nothing selected, the current row is what the keys act on, and the menu the
+    // keyboard opens is that row's, at that row.
+    void theHighlightedRowIsActedOn_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Menu key") << "menu key";
+        QTest::newRow("Shift+F10") << "shift+f10";
+        QTest::newRow("Delete") << "delete";
+    }
+    void theHighlightedRowIsActedOn()
+    {
+        QFETCH(QString, way);
+        TestFolder folder;
+        insert("a", false);
+        insert("b", true);
+        insert("c", false);
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
+        QTRY_COMPARE(QApplication::focusWidget(), &view);
+        const QModelIndex b = view.model()->index(rowOf(view, "b"), 2);
+        view.selectionModel()->clearSelection();
+        view.selectionModel()->setCurrentIndex(b, QItemSelectionModel::NoUpdate);
+        PromptScript prompts;
+
+        if (way == "delete") {
+            prompts.answer(QMessageBox::Yes);
+            QTest::keyClick(&view, Qt::Key_Delete);
+            QCOMPARE(prompts.titles(), QStringList{"Need Confirmation"});
+            QCOMPARE(shown(view), (QStringList{"a:", "c:"}));
+            return;
+        }
+        auto* menu = view.findChild<QMenu*>("cheatMenu");
+        if (way == "menu key") {
+            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+            QApplication::sendEvent(&view, &key);
+        } else {
+            QTest::keyClick(&view, Qt::Key_F10, Qt::ShiftModifier);
+        }
+        QTRY_VERIFY(menu->isVisible());
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        QCOMPARE(entries.mid(0, 5),
+                 (QStringList{"Save && Quit", "Enable / Disable", "Add", "Edit", "Delete"}));
+        const QRect row = view.visualRect(b).translated(view.viewport()->mapToGlobal({}));
+        QVERIFY(menu->pos().y() >= row.top() && menu->pos().y() <= row.bottom());
+        menu->hide();
     }
 
     void tabFlipsEachSelectedCheatOnItsOwn()

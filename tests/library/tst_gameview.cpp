@@ -8,6 +8,8 @@
 #include "support/TestFolder.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -289,11 +291,76 @@ private slots:
         library.select(rows);
         QCOMPARE(library.contextMenu(), entries);
 
-        // All seven keep their shortcuts on the view, whatever the menu shows.
+        // All seven keep their shortcuts on the view, whatever the menu shows; Shift+F10
+        // opens the menu itself.
         QStringList keys;
         for (QAction* action : library.view->actions())
             keys << action->shortcut().toString();
-        QCOMPARE(keys, QStringList({"Enter", "Ctrl+N", "F2", "Del", "Ctrl+I", "Ctrl+E", "Ctrl+U"}));
+        QCOMPARE(keys, QStringList({"Enter", "Ctrl+N", "F2", "Del", "Ctrl+I", "Ctrl+E", "Ctrl+U",
+                                    "Shift+F10"}));
+    }
+
+    // After a cheat window or a search the current row is highlighted but nothing is
+    // selected: the keys act on that row, and the menu the keyboard opens is that row's,
+    // at that row.
+    void theHighlightedRowIsActedOn_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Menu key") << "menu key";
+        QTest::newRow("Shift+F10") << "shift+f10";
+        QTest::newRow("Ctrl+E") << "ctrl+e";
+        QTest::newRow("Delete") << "delete";
+    }
+    void theHighlightedRowIsActedOn()
+    {
+        QFETCH(QString, way);
+        Library library(sample);
+        QVERIFY(dbInsertCheat(Cheat(0, "A1B2C3D4", "Sun", "20000000 00000001", true)));
+        library.showActive();
+        GameView* view = library.view;
+        const QModelIndex okami = view->model()->index(library.names().indexOf("Okami"), 0);
+        view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        view->selectionModel()->clearSelection();
+        view->selectionModel()->setCurrentIndex(okami, QItemSelectionModel::NoUpdate);
+        QVERIFY(view->selectionModel()->selectedRows().isEmpty());
+        PromptScript script;
+
+        if (way == "menu key" || way == "shift+f10") {
+            auto* menu = view->findChild<QMenu*>("gameContextMenu");
+            if (way == "menu key") {
+                QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+                QApplication::sendEvent(view, &key);
+            } else {
+                QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+            }
+            QTRY_VERIFY(menu->isVisible());
+            QStringList entries;
+            for (QAction* action : menu->actions())
+                entries << action->text();
+            QCOMPARE(entries.mid(0, 4), (QStringList{"Manage", "Add", "Edit", "Delete"}));
+            const QRect row = view->visualRect(okami).translated(view->viewport()->mapToGlobal({}));
+            QVERIFY2(menu->pos().y() >= row.top() && menu->pos().y() <= row.bottom(),
+                     qPrintable(QString("menu at %1, row from %2 to %3")
+                                    .arg(menu->pos().y())
+                                    .arg(row.top())
+                                    .arg(row.bottom())));
+            menu->hide();
+        } else if (way == "ctrl+e") {
+            const QString out = library.folder.path("/out");
+            QVERIFY(QDir().mkdir(out));
+            script.answer(out);
+            QTest::keyClick(view, Qt::Key_E, Qt::ControlModifier);
+            QCOMPARE(script.last(Prompt::Information).text,
+                     "Exported 1 game with 1 cheat to " + out + ".");
+            QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"A1B2C3D4.nkr"});
+        } else {
+            script.answer(QMessageBox::Yes);
+            QTest::keyClick(view, Qt::Key_Delete);
+            QVERIFY(!library.names().contains("Okami"));
+            QCOMPARE(library.names().size(), sample.size() - 1);
+            QCOMPARE(count("SELECT COUNT(*) FROM Cheats"), 0);
+        }
     }
 
     void deleteSelectedGamesWithTheirCheats()
