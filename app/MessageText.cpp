@@ -49,5 +49,7 @@ QStringList MessageText::exportFailures(const QList<NkrExportFailure>& failures)
 
 QString MessageText::names(const QStringList& names)
 {
-    return cut(names, 5, QStringLiteral("... and %1 more"));
+    const int shown = 5;
+    return cut(names, shown,
+               QStringLiteral("... and %1 more (") + QString::number(names.size()) + " in all)");
 }

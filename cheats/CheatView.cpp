@@ -1,6 +1,7 @@
 #include "cheats/CheatView.h"
 
 #include "app/Actions.h"
+#include "app/MessageText.h"
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "app/Result.h"
@@ -19,6 +20,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSet>
 
 CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_game(game)
 {
@@ -157,10 +159,20 @@ void CheatView::deleteCheat()
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return;
-    if (Prompt::question(this, "Need Confirmation", "Do you really want to delete the cheat(s)",
-                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
     const QList<std::uint32_t> ids = targetIds();
+    // Named, so that the wrong row shows before it is gone.
+    const QSet<std::uint32_t> wanted(ids.begin(), ids.end());
+    QStringList titles;
+    for (int row = 0; row < m_model->rowCount() && titles.size() < ids.size(); ++row) {
+        const Cheat cheat = m_model->cheat(row);
+        if (wanted.contains(cheat.getId()))
+            titles << (cheat.getDesc().isEmpty() ? QStringLiteral("(no title)") : cheat.getDesc());
+    }
+    if (Prompt::question(this, "Need Confirmation",
+                         "Do you really want to delete the cheat(s)\n\n" +
+                             MessageText::names(titles),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
     const bool stored = dbDeleteCheats(ids);
     m_unsaved = m_unsaved || (stored && !ids.isEmpty());
     reloadAfter(stored);

@@ -36,6 +36,17 @@
 #include <QTimer>
 #include <QUrl>
 
+namespace {
+// "<name> [<crc>]" a line, up to a few, then how many more.
+QString namesOf(const QList<Game>& games)
+{
+    QStringList names;
+    for (const Game& game : games)
+        names << game.getName() + " [" + game.getCrc() + "]";
+    return MessageText::names(names);
+}
+} // namespace
+
 GameView::GameView(QWidget* parent) : QTableView(parent)
 {
     setObjectName("gameView");
@@ -261,13 +272,15 @@ void GameView::deleteGame()
             fileCrcs << game.getCrc();
         }
     }
-    QString question = "Do you really want to delete the game(s) ?";
+    // Named, so that a slip of the key (a row other than the one meant) shows before it
+    // costs anything.
+    QString question = "Do you really want to delete the game(s) ?\n\n" + namesOf(games);
     if (!files.isEmpty())
         question += "\n\nTheir cheat files will be moved into " +
                     QDir::toNativeSeparators(AppPaths::path("/fusion")) +
                     ", so PCSX2 stops running them:\n" + MessageText::list(files);
-    if (Prompt::question(this, "Need Confirmation", question, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (Prompt::question(this, "Need Confirmation", question, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) != QMessageBox::Yes)
         return;
     QStringList crcs;
     for (const Game& game : games) {

@@ -239,6 +239,7 @@ private slots:
             prompts.answer(QMessageBox::Yes);
             QTest::keyClick(&view, Qt::Key_Delete);
             QCOMPARE(prompts.titles(), QStringList{"Need Confirmation"});
+            QVERIFY(prompts.shown.first().text.endsWith("\n\nb"));
             QCOMPARE(shown(view), (QStringList{"a:", "c:"}));
             return;
         }
@@ -366,8 +367,9 @@ private slots:
             QTest::keyClick(&view, Qt::Key_Delete);
             QCOMPARE(prompts.titles(), QStringList{"Need Confirmation"});
             QCOMPARE(prompts.shown.first().text,
-                     QString("Do you really want to delete the cheat(s)"));
+                     QString("Do you really want to delete the cheat(s)\n\na\nc"));
             QCOMPARE(prompts.shown.first().buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(prompts.shown.first().defaultButton, QMessageBox::No);
             QCOMPARE(shown(view).size(), 3);
         }
         {

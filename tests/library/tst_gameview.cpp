@@ -239,8 +239,17 @@ private slots:
         library.view->selectAll();
         QCOMPARE(library.view->selectionModel()->selectedRows(0).size(), 3000);
 
-        // Far beyond the first batch a model would read on its own.
+        // Far beyond the first batch a model would read on its own. The question names a
+        // few and counts the rest.
         PromptScript script;
+        script.answer(QMessageBox::No);
+        library.select({0});
+        library.view->selectAll();
+        library.action("deleteAction")->trigger();
+        QCOMPARE(script.last(Prompt::Question).text.split('\n').mid(2),
+                 (QStringList{"Game 00000 [00000000]", "Game 00001 [00000001]",
+                              "Game 00002 [00000002]", "Game 00003 [00000003]",
+                              "Game 00004 [00000004]", "... and 2995 more (3000 in all)"}));
         script.answer(QMessageBox::Yes);
         library.select({2997, 2998, 2999});
         library.action("deleteAction")->trigger();
@@ -357,6 +366,7 @@ private slots:
         } else {
             script.answer(QMessageBox::Yes);
             QTest::keyClick(view, Qt::Key_Delete);
+            QVERIFY(script.last(Prompt::Question).text.endsWith("\n\nOkami [A1B2C3D4]"));
             QVERIFY(!library.names().contains("Okami"));
             QCOMPARE(library.names().size(), sample.size() - 1);
             QCOMPARE(count("SELECT COUNT(*) FROM Cheats"), 0);
@@ -383,9 +393,11 @@ private slots:
         QCOMPARE(question.kind, Prompt::Question);
         QCOMPARE(question.parent, library.view);
         QCOMPARE(question.title, QString("Need Confirmation"));
-        QCOMPARE(question.text, QString("Do you really want to delete the game(s) ?"));
+        QCOMPARE(question.text, QString("Do you really want to delete the game(s) ?\n\napple "
+                                        "[00000001]\nAssassin's Creed [0A0A0A0A]\nOkami "
+                                        "[A1B2C3D4]"));
         QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(question.defaultButton, QMessageBox::NoButton);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
         QStringList sent;
         for (const QList<QVariant>& text : texts)
             sent << text.first().toString();
