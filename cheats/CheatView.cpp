@@ -34,6 +34,11 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     // A long title is cut short with "...", never wrapped: the state column stays in sight.
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
+    // Tab switches cheats; the other Tab keys leave the list, as they leave Qt's text
+    // editors, instead of walking its cells (see event()).
+    setTabKeyNavigation(false);
+    setToolTip("Tab or Space: switch the highlighted cheats on or off.\nShift+Tab or Ctrl+Tab: "
+               "leave the list.");
 
     // "&&" shows one ampersand: a single one would mark the next letter as a mnemonic.
     m_saveAction = Actions::create(this, "saveCheatsAction", ":/icons/save", "Save && Quit",
@@ -291,11 +296,18 @@ bool CheatView::event(QEvent* event)
     }
     // Tab flips the selected cheats (the shortcut usually takes the key first); it never
     // moves the cursor to the next column or the keyboard out of the list. Shift+Tab
-    // still leaves the list.
+    // leaves the list backwards, and Ctrl+Tab (Ctrl+Shift+Tab) leaves it either way, as in
+    // Qt's text editors, where Tab is typed.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
             switchCheats();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            (key->modifiers() & Qt::ControlModifier)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab &&
+                               !(key->modifiers() & Qt::ShiftModifier));
             return true;
         }
     }

@@ -16,8 +16,8 @@ class QMenu;
 // in a warning; the list then shows what is stored.
 //
 // The keyboard works the list without the mouse: Tab or Space flips the selected cheats
-// and leaves the cursor on its row, so that Down, Tab, Down, Tab walks the list. The state
-// column shows a check box that one click flips.
+// and leaves the cursor on its row, so that Down, Tab, Down, Tab walks the list; Shift+Tab
+// and Ctrl+Tab leave it. The state column shows a check box that one click flips.
 class CheatView : public QTableView
 {
     Q_OBJECT

@@ -73,6 +73,9 @@ void Cheat_UI::buildForm()
     m_codeBox = new QTextEdit(this);
     m_codeBox->setObjectName("codeBox");
     m_codeBox->setAcceptRichText(false);
+    // Tab goes on to the buttons: a code never needs a typed tab (a space parts address and
+    // value), and a pasted code keeps the tabs it has.
+    m_codeBox->setTabChangesFocus(true);
     // Codes line up in columns of digits, one code per line, as PCSX2 reads them.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     if (!QFontInfo(fixed).fixedPitch()) {

@@ -91,6 +91,24 @@ private slots:
         QTRY_COMPARE(code->document()->firstBlock().layout()->lineCount(), 1);
     }
 
+    // Tab in the code box goes on to the next field, as everywhere else in the form, and
+    // types nothing.
+    void tabLeavesTheCodeBox()
+    {
+        TestFolder folder;
+        Cheat_UI dialog(nullptr, game);
+        auto* code = child<QTextEdit>(&dialog, "codeBox");
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        code->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), code);
+        QTest::keyClicks(code, "20B31721");
+        QTest::keyClick(code, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != code);
+        QCOMPARE(code->toPlainText(), QString("20B31721"));
+    }
+
     void fieldsAreStoredExactlyAsTyped()
     {
         TestFolder folder;

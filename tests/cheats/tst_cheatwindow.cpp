@@ -416,6 +416,46 @@ private slots:
         QVERIFY(!view->hasUnsavedChanges());
     }
 
+    // Tab flips cheats in the list, so the other Tab keys are the way out: Shift+Tab and
+    // Ctrl+Tab (Ctrl+Shift+Tab) take the keyboard to the tool bar, flipping nothing. The
+    // list's tool tip tells both.
+    void keyboardLeavesTheList_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Shift+Tab")
+            << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    void keyboardLeavesTheList()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TestFolder folder;
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max HP", "1", true)));
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max money", "1", false)));
+        CheatWindow window(nullptr, game);
+        auto* view = window.findChild<CheatView*>("cheatView");
+        auto* toolbar = window.findChild<CheatToolbar*>("cheatToolbar");
+        showActive(window);
+        view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        view->setCurrentIndex(view->model()->index(1, 2));
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->parentWidget(), toolbar);
+        QCOMPARE(storedStates(), (QStringList{"Max HP:x", "Max money:"}));
+
+        // Back in the list, Tab still flips the current cheat and stays there.
+        view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        QTest::keyClick(view, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view);
+        QCOMPARE(storedStates(), (QStringList{"Max HP:x", "Max money:x"}));
+        QVERIFY(view->toolTip().contains("Shift+Tab or Ctrl+Tab"));
+    }
+
     // An empty list tells what to do: add or import cheats, or clear the search.
     void emptyListShowsAHint()
     {
