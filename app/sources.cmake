@@ -19,6 +19,7 @@ list(APPEND NKR_UI_SOURCES
     app/ModalRun.cpp app/ModalRun.h
     app/Options_UI.cpp app/Options_UI.h
     app/Prompt.cpp app/Prompt.h
+    app/SearchField.cpp app/SearchField.h
     app/Startup.cpp app/Startup.h
     app/SummaryText.cpp app/SummaryText.h
 )

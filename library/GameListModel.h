@@ -37,6 +37,8 @@ public:
     QVector<int> rowsOf(const QStringList& crcs) const;
     // Every game read by the last reload, listed or not.
     int gameCount() const { return m_games.size(); }
+    // The CRCs of those games.
+    QStringList allCrcs() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

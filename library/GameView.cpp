@@ -33,6 +33,7 @@
 #include <QItemSelection>
 #include <QMenu>
 #include <QMimeData>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -359,13 +360,39 @@ void GameView::runImport(const ImportRequest& request, bool withStatus)
         if (withStatus)
             emit writeToStatusbar(text);
     });
+    const QStringList before = m_model->allCrcs();
     run.run(request);
     if (withStatus)
         emit writeToStatusbar("_null");
     // One reload for all files: a reload after every file would only cost time
     // (seconds for a thousand files on a large library).
     refresh();
+    const QSet<QString> known(before.begin(), before.end());
+    QStringList added;
+    for (const QString& crc : m_model->allCrcs()) {
+        if (!known.contains(crc))
+            added << crc;
+    }
+    if (!added.isEmpty())
+        showAdded(added);
     run.tell();
+}
+
+void GameView::showAdded(const QStringList& crcs)
+{
+    // A search typed before the import would hide what it brought.
+    if (m_model->isFiltered() && m_model->rowsOf(crcs).size() < crcs.size()) {
+        emit searchCleared();
+        if (m_model->isFiltered())
+            find(QString());
+    }
+    const QVector<int> rows = m_model->rowsOf(crcs);
+    if (rows.isEmpty())
+        return;
+    const QModelIndex first = m_model->index(rows.first(), 0);
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+    scrollTo(first);
 }
 
 void GameView::writeAll()

@@ -37,6 +37,8 @@ public:
 
 signals:
     void writeToStatusbar(QString text);
+    // The list stopped searching: the search field is to be emptied.
+    void searchCleared();
 
 public slots:
     void find(QString text);
@@ -90,6 +92,9 @@ private:
     // Imports with progress, reloads the list once and says how it went. withStatus:
     // the status bar names each file and gets "_null" at the end.
     void runImport(const ImportRequest& request, bool withStatus);
+    // After games were added: none of them hidden by a search, the first of them in the
+    // list current and selected.
+    void showAdded(const QStringList& crcs);
     // Where the .pnach dialogs open: the cheats folder when it is set.
     QString pnachStartFolder() const;
     // After a dialog over the list: the main window active again, the keyboard on the list.

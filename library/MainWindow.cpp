@@ -51,6 +51,7 @@ MainWindow::MainWindow() : QWidget(nullptr)
     connect(m_menuBar, &MenuBar::refreshAsked, m_gameView, &GameView::refresh);
     connect(m_toolBar, &ToolBar::importGameClicked, m_gameView, &GameView::importGame);
     connect(m_toolBar, &ToolBar::searching, m_gameView, &GameView::find);
+    connect(m_gameView, &GameView::searchCleared, m_toolBar, &ToolBar::clearSearch);
 
     m_statusBar = new StatusBar(this);
     connect(m_gameView, &GameView::writeToStatusbar, m_statusBar, &StatusBar::write);

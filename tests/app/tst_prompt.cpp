@@ -23,8 +23,8 @@ private slots:
     {
         QStringList lines;
         for (int i = 0; i < 200; ++i)
-            lines << QString("/home/me/collection/%1.pnach: It does not exist.").arg(i, 8, 10,
-                                                                                     QChar('0'));
+            lines << QString("/home/me/collection/%1.pnach: It does not exist.")
+                         .arg(i, 8, 10, QChar('0'));
         QString details;
         const QString text = "These files were not imported:\n\n" +
                              MessageText::brief(lines, &details, "Files not imported") +

@@ -456,6 +456,34 @@ private slots:
         QVERIFY(view->toolTip().contains("Shift+Tab or Ctrl+Tab"));
     }
 
+    // Escape in the search field clears the search first; only in an empty field does it
+    // close the window.
+    void escapeClearsTheSearchFirst()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max HP", "1", false)));
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max money", "1", false)));
+        CheatWindow window(nullptr, game);
+        auto* view = window.findChild<CheatView*>("cheatView");
+        auto* search = window.findChild<QLineEdit*>("cheatSearchField");
+        QVERIFY(search->isClearButtonEnabled());
+        QTimer::singleShot(0, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            search->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), search);
+            QTest::keyClicks(search, "money");
+            QCOMPARE(titles(view), QStringList{"Max money"});
+            QTest::keyClick(search, Qt::Key_Escape);
+            QCOMPARE(search->text(), QString());
+            QCOMPARE(titles(view), (QStringList{"Max HP", "Max money"}));
+            QVERIFY(window.isVisible());
+            QCOMPARE(QApplication::focusWidget(), search);
+            QTest::keyClick(search, Qt::Key_Escape);
+        });
+        QCOMPARE(window.exec(), int(QDialog::Rejected));
+        QVERIFY(!window.isVisible());
+    }
+
     // An empty list tells what to do: add or import cheats, or clear the search.
     void emptyListShowsAHint()
     {

@@ -132,9 +132,10 @@ def parse_ppm(raw):
 class Desktop:
     """One X server with a window manager and one copy of nkr in a fresh folder."""
 
-    def __init__(self, nkr_binary, name="e2e"):
+    def __init__(self, nkr_binary, name="e2e", screen=(1280, 1024)):
         self.nkr_binary = os.path.abspath(nkr_binary)
         self.name = name
+        self.screen = screen
         self.root = tempfile.mkdtemp(prefix="nkr-%s-" % name)
         self.app_dir = os.path.join(self.root, "app")
         self.home = os.path.join(self.root, "home")
@@ -172,7 +173,8 @@ class Desktop:
     def _start_x(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             "%dx%dx24" % self.screen,
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, preexec_fn=_die_with_parent,
             stdout=self._log("xvfb"), stderr=subprocess.STDOUT)

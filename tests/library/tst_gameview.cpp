@@ -278,6 +278,45 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Games WHERE crc='AAAA1111'"), 1);
     }
 
+    // After an import that added games, no search hides them: a search that would is
+    // emptied (in the field too), and the first of them in the list is current and
+    // selected, the one the next key acts on.
+    void importShowsWhatItAdded_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("searchAfter");
+        QTest::newRow("search hides them") << "zel"
+                                           << "";
+        QTest::newRow("search lists them") << "okami"
+                                           << "okami";
+        QTest::newRow("no search") << ""
+                                   << "";
+    }
+    void importShowsWhatItAdded()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, searchAfter);
+        Library library(sample);
+        QTest::keyClicks(library.search, typed);
+        const QString second = library.folder.path("/Okami HD.nkr");
+        const QString first = library.folder.path("/Okami 2.nkr");
+        QVERIFY(TestFolder::writeFile(second, "Name: Okami HD\nCRC: 0C0C0C0C"));
+        QVERIFY(TestFolder::writeFile(first, "Name: Okami 2\nCRC: 0D0D0D0D"));
+        PromptScript script;
+        script.answer(QStringList{second, first});
+        library.action("importAction")->trigger();
+
+        QCOMPARE(library.search->text(), searchAfter);
+        QVERIFY(library.names().contains("Okami HD"));
+        QCOMPARE(library.names().size(), searchAfter.isEmpty() ? sample.size() + 2 : 3);
+        Game current;
+        QVERIFY(library.view->currentGame(&current));
+        QCOMPARE(current.getName(), QString("Okami 2"));
+        const QModelIndexList selected = library.view->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data().toString(), QString("Okami 2"));
+    }
+
     void contextMenu_data()
     {
         QTest::addColumn<QList<int>>("rows");

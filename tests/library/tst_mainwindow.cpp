@@ -114,6 +114,28 @@ private slots:
         QCOMPARE(view->model()->rowCount(), 1);
     }
 
+    // Escape in the search field empties it, and every game is listed again.
+    void escapeClearsTheSearch()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Okami", "A1B2C3D4")));
+        QVERIFY(dbInsertGame(Game("Zelda", "00000002")));
+        auto window = open(folder);
+        auto* view = window->findChild<GameView*>();
+        auto* search = window->findChild<QLineEdit*>("searchField");
+        QVERIFY(search->isClearButtonEnabled());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        search->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        QTest::keyClicks(search, "oka");
+        QCOMPARE(view->model()->rowCount(), 1);
+        QTest::keyClick(search, Qt::Key_Escape);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(view->model()->rowCount(), 2);
+    }
+
     void toolBar()
     {
         TestFolder folder;
