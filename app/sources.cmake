@@ -22,4 +22,5 @@ list(APPEND NKR_UI_SOURCES
     app/SearchField.cpp app/SearchField.h
     app/Startup.cpp app/Startup.h
     app/SummaryText.cpp app/SummaryText.h
+    app/WindowFit.cpp app/WindowFit.h
 )

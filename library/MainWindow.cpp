@@ -4,6 +4,7 @@
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "app/Settings.h"
+#include "app/WindowFit.h"
 #include "app/WorkingFolders.h"
 #include "library/CheatsFolderRun.h"
 #include "library/GameView.h"
@@ -15,7 +16,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QIcon>
-#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -25,7 +25,7 @@ MainWindow::MainWindow() : QWidget(nullptr)
     setObjectName("mainWindow");
     setWindowTitle("NKR - Kaliberon. v" + APP_VERSION + " By " + AUTHOR_NAME);
     setWindowIcon(QIcon(":/icons/nkr"));
-    resize(readResolution(0).toWindowSize(screen()->availableSize()));
+    WindowFit::open(this, readResolution(0).toWindowSize());
 
     askForSupport();
 

@@ -162,16 +162,18 @@ private slots:
         }
     }
 
-    void sizeIsStoredOnlyByARealClose_data()
+    // Most users leave through "Save & Quit" or Escape: the size is kept whichever way,
+    // and the next window opens at it.
+    void sizeIsStoredWhicheverWayTheWindowIsLeft_data()
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QSize>("stored");
         QTest::newRow("close button") << "close" << QSize(700, 420);
-        QTest::newRow("Save & Quit") << "save" << QSize(640, 480);
-        QTest::newRow("Ctrl+S") << "ctrl+s" << QSize(640, 480);
-        QTest::newRow("Escape") << "escape" << QSize(640, 480);
+        QTest::newRow("Save & Quit") << "save" << QSize(700, 420);
+        QTest::newRow("Ctrl+S") << "ctrl+s" << QSize(700, 420);
+        QTest::newRow("Escape") << "escape" << QSize(700, 420);
     }
-    void sizeIsStoredOnlyByARealClose()
+    void sizeIsStoredWhicheverWayTheWindowIsLeft()
     {
         QFETCH(QString, way);
         QFETCH(QSize, stored);
@@ -196,6 +198,8 @@ private slots:
         QCOMPARE(readResolution(1).toSize(), stored);
         QCOMPARE(QFile::exists(folder.path("/ADF1240C.pnach")),
                  way.startsWith("save") || way == "ctrl+s");
+        CheatWindow next(nullptr, game);
+        QCOMPARE(next.size(), stored);
     }
 
     void failedSaveKeepsTheWindowOpen()
@@ -340,9 +344,8 @@ private slots:
         QCOMPARE(window.isVisible(), !closed);
         QCOMPARE(QFile::exists(folder.path("/ADF1240C.pnach")), written && asked);
         QCOMPARE(storedStates(), before);
-        // Only a real close keeps the size, and only when the window did close.
-        QCOMPARE(readResolution(1).toSize(),
-                 closed && way == "close" ? QSize(700, 420) : QSize(640, 480));
+        // The size is kept when the window did close, whichever way.
+        QCOMPARE(readResolution(1).toSize(), closed ? QSize(700, 420) : QSize(640, 480));
     }
 
     // Yes writes as Save & Quit does: when the file cannot be written, the window stays

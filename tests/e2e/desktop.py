@@ -591,14 +591,15 @@ class Desktop:
             raise E2EFailure("nkr ended with code %d after its main window was closed" % code)
 
 
-def run(test, name):
-    """Entry point of each test script: `test(desktop)` with the nkr path from argv."""
+def run(test, name, screen=(1280, 1024)):
+    """Entry point of each test script: `test(desktop)` with the nkr path from argv, on a
+    screen of the given size."""
     if len(sys.argv) != 2:
         print("usage: %s <path of the built nkr program>" % sys.argv[0], file=sys.stderr)
         return 2
     stop_cleanly_on_signals()
     started = time.monotonic()
-    with Desktop(sys.argv[1], name) as desktop:
+    with Desktop(sys.argv[1], name, screen) as desktop:
         test(desktop)
     print("%s passed in %.1f s" % (name, time.monotonic() - started))
     return 0
