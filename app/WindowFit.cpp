@@ -51,9 +51,8 @@ bool WindowFit::fit()
     if (m_window->isMaximized() || m_window->isFullScreen())
         return true;
     const QSize frameExtra = frame.size() - inner.size();
-    const QSize size = inner.size()
-                           .boundedTo(available.size() - frameExtra)
-                           .expandedTo(m_window->minimumSize());
+    const QSize size =
+        inner.size().boundedTo(available.size() - frameExtra).expandedTo(m_window->minimumSize());
     const QSize outer = size + frameExtra;
     const int x = qMax(available.left(), qMin(frame.left(), available.right() + 1 - outer.width()));
     const int y = qMax(available.top(), qMin(frame.top(), available.bottom() + 1 - outer.height()));

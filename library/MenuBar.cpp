@@ -170,6 +170,8 @@ void MenuBar::showOptions()
 {
     // Not waited for: the dialog makes itself modal and deletes itself when it ends.
     Options_UI* dialog = new Options_UI(this);
+    // The status bar's folder line shows the new folder at once.
+    connect(dialog, &Options_UI::saved, this, [this] { emit writeToStatusBar("_null"); });
     dialog->show();
 }
 
