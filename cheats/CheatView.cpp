@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSet>
+#include <QToolTip>
 
 CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_game(game)
 {
@@ -105,6 +106,12 @@ void CheatView::refresh(int sort)
     // reports itself.
     m_model->reload(sort);
     sizeColumns();
+    emit switchedOnChanged(m_model->switchedOn());
+}
+
+int CheatView::switchedOn() const
+{
+    return m_model->switchedOn();
 }
 
 void CheatView::sizeColumns()
@@ -312,6 +319,24 @@ bool CheatView::event(QEvent* event)
         }
     }
     return QTableView::event(event);
+}
+
+bool CheatView::viewportEvent(QEvent* event)
+{
+    // A title cut short by its column shows whole where the pointer rests; elsewhere the
+    // list's own tip (its keys) shows.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        QStyleOptionViewItem option = viewOptions();
+        option.rect = visualRect(index);
+        if (index.isValid() && index.column() == CheatListModel::DescColumn &&
+            itemDelegate(index)->sizeHint(option, index).width() > option.rect.width()) {
+            QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), option.rect);
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 QString CheatView::hintText() const

@@ -35,12 +35,16 @@ public:
 
     // The one-line hint shown in the empty list; empty while the list shows rows.
     QString hintText() const;
+    // How many of the game's cheats are switched on, as last read.
+    int switchedOn() const;
 
 signals:
     // The cheat file was written; the window may close.
     void done();
     // What Save & Quit wrote, for the main window's status bar.
     void writeToStatusbar(QString text);
+    // After every reload: how many of the game's cheats are switched on.
+    void switchedOnChanged(int cheats);
 
 public slots:
     void find(QString text);
@@ -62,6 +66,7 @@ private slots:
 
 protected:
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

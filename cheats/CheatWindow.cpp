@@ -34,10 +34,16 @@ CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
         hide();
     });
     connect(m_view, &CheatView::writeToStatusbar, this, &CheatWindow::writeToStatusbar);
+    connect(m_view, &CheatView::switchedOnChanged, this, &CheatWindow::switchedOnChanged);
 
     m_layout = new QVBoxLayout(this);
     m_layout->addWidget(m_toolbar);
     m_layout->addWidget(m_view);
+}
+
+int CheatWindow::switchedOn() const
+{
+    return m_view->switchedOn();
 }
 
 bool CheatWindow::mayLeave()

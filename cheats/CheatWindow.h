@@ -22,9 +22,14 @@ class CheatWindow : public QDialog
 public:
     CheatWindow(QWidget* parent, const Game& game);
 
+    // How many of the game's cheats are switched on now.
+    int switchedOn() const;
+
 signals:
     // What Save & Quit wrote, for the main window's status bar.
     void writeToStatusbar(QString text);
+    // After every change: how many of the game's cheats are switched on.
+    void switchedOnChanged(int cheats);
 
 public slots:
     void reject() override;

@@ -34,7 +34,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 namespace {
@@ -114,6 +116,11 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
     m_model = new GameListModel(this);
     m_model->setObjectName("gameModel");
     setModel(m_model);
+    m_countTimer = new QTimer(this);
+    m_countTimer->setObjectName("countTimer");
+    m_countTimer->setSingleShot(true);
+    m_countTimer->setInterval(0);
+    connect(m_countTimer, &QTimer::timeout, this, &GameView::updateCounts);
 
     refresh();
 
@@ -159,6 +166,24 @@ void GameView::refresh()
     m_model->reload();
     reselect(selected, current, true);
     sizeColumns();
+    scheduleCounts();
+}
+
+void GameView::scheduleCounts()
+{
+    m_countsPending = true;
+    if (m_painted)
+        m_countTimer->start();
+}
+
+void GameView::updateCounts()
+{
+    m_countsPending = false;
+    QSqlQuery query(databaseConnection());
+    m_cheatsOn = query.exec("SELECT COUNT(*) FROM `Cheats` WHERE state='x'") && query.next()
+                     ? query.value(0).toInt()
+                     : -1;
+    emit countsChanged(m_model->gameCount(), m_cheatsOn);
 }
 
 QStringList GameView::selectedCrcs(QString* current) const
@@ -233,7 +258,17 @@ void GameView::manageCheats()
     CheatWindow* window = new CheatWindow(this, game);
     // What Save & Quit wrote stays in the status bar after the window has gone.
     connect(window, &CheatWindow::writeToStatusbar, this, &GameView::writeToStatusbar);
+    // The count of switched-on cheats follows each change, from the game's cheats the
+    // window holds anyway; it is read again from the database once the window is gone.
+    const int others = m_cheatsOn >= 0 ? m_cheatsOn - window->switchedOn() : -1;
+    connect(window, &CheatWindow::switchedOnChanged, this, [this, others](int cheats) {
+        if (others < 0)
+            return;
+        m_cheatsOn = others + cheats;
+        emit countsChanged(m_model->gameCount(), m_cheatsOn);
+    });
     ModalRun::exec(window, this);
+    scheduleCounts();
 }
 
 void GameView::addGame()
@@ -503,6 +538,30 @@ void GameView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
     EmptyListHint::paint(this, hintText());
+    m_painted = true;
+    if (m_countsPending && !m_countTimer->isActive())
+        m_countTimer->start();
+}
+
+bool GameView::viewportEvent(QEvent* event)
+{
+    // A name cut short by its column shows whole, with its CRC, where the pointer rests.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        QStyleOptionViewItem option = viewOptions();
+        option.rect = visualRect(index);
+        if (index.isValid() && index.column() == GameListModel::NameColumn &&
+            itemDelegate(index)->sizeHint(option, index).width() > option.rect.width()) {
+            const Game game = m_model->game(index.row());
+            QToolTip::showText(help->globalPos(), game.getName() + " [" + game.getCrc() + "]",
+                               viewport(), option.rect);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 bool GameView::event(QEvent* event)

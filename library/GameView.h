@@ -14,6 +14,7 @@ struct ImportRequest;
 class QAction;
 class QMenu;
 class QNetworkReply;
+class QTimer;
 class Game_UI;
 
 // The searchable table of games in the main window. Every operation on a game as a
@@ -39,6 +40,9 @@ signals:
     void writeToStatusbar(QString text);
     // The list stopped searching: the search field is to be emptied.
     void searchCleared();
+    // How many games the library holds and how many cheats are switched on (-1 when that
+    // could not be read), after every change.
+    void countsChanged(int games, int cheatsOn);
 
 public slots:
     void find(QString text);
@@ -66,6 +70,7 @@ private slots:
 
 protected:
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -74,6 +79,9 @@ protected:
 
 private:
     void sizeColumns();
+    // Counts the games and the switched-on cheats again, soon (see m_countTimer).
+    void scheduleCounts();
+    void updateCounts();
     // The CRCs of the selected games and of the current one, read before the list changes,
     // and the same games selected again afterwards where they are still listed.
     QStringList selectedCrcs(QString* current) const;
@@ -112,4 +120,11 @@ private:
     QAction* m_uploadAction;
     QAction* m_menuAction;
     FtpUpload* m_upload = nullptr; // created with the first upload
+    // Counting the switched-on cheats reads every cheat (some milliseconds for a large
+    // library): it runs after the change has been shown, once for changes that come
+    // together, and at start only once the list has been painted.
+    QTimer* m_countTimer;
+    bool m_countsPending = false;
+    bool m_painted = false;
+    int m_cheatsOn = -1;
 };

@@ -56,6 +56,7 @@ MainWindow::MainWindow() : QWidget(nullptr)
     m_statusBar = new StatusBar(this);
     connect(m_gameView, &GameView::writeToStatusbar, m_statusBar, &StatusBar::write);
     connect(m_menuBar, &MenuBar::writeToStatusBar, m_statusBar, &StatusBar::write);
+    connect(m_gameView, &GameView::countsChanged, m_statusBar, &StatusBar::showCounts);
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QSqlQuery>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -109,22 +110,24 @@ private slots:
         QCOMPARE(shown(quoted), QStringList{"Quoted:"});
     }
 
-    // Titles in the user's language, letter case and accents aside; the state modes put
-    // one group above the other, each by title.
+    // Titles in the user's language, letter case and accents aside, numbers by value; the
+    // state modes put one group above the other, each by title.
     void sortsByTitleOrState_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("name A-Z") << 0
-                                  << QStringList{"alpha:x", "beta:", "\u00c9nergie:x", "gamma:x",
-                                                 "Zeta:"};
-        QTest::newRow("name Z-A") << 1
-                                  << QStringList{"Zeta:", "gamma:x", "\u00c9nergie:x",
-                                                 "beta:", "alpha:x"};
+                                  << QStringList{"alpha:x", "beta:",   "\u00c9nergie:x", "gamma:x",
+                                                 "Lv 9:",   "Lv 10:x", "Lv 100:x",       "Zeta:"};
+        QTest::newRow("name Z-A") << 1 << QStringList{"Zeta:", "Lv 100:x", "Lv 10:x",
+                                                      "Lv 9:", "gamma:x",  "\u00c9nergie:x",
+                                                      "beta:", "alpha:x"};
         QTest::newRow("enabled first")
-            << 2 << QStringList{"alpha:x", "\u00c9nergie:x", "gamma:x", "beta:", "Zeta:"};
+            << 2 << QStringList{"alpha:x",  "\u00c9nergie:x", "gamma:x", "Lv 10:x",
+                                "Lv 100:x", "beta:",          "Lv 9:",   "Zeta:"};
         QTest::newRow("disabled first")
-            << 3 << QStringList{"beta:", "Zeta:", "alpha:x", "\u00c9nergie:x", "gamma:x"};
+            << 3 << QStringList{"beta:",          "Lv 9:",   "Zeta:",   "alpha:x",
+                                "\u00c9nergie:x", "gamma:x", "Lv 10:x", "Lv 100:x"};
     }
     void sortsByTitleOrState()
     {
@@ -136,6 +139,9 @@ private slots:
         insert("gamma", true);
         insert("\u00c9nergie", true);
         insert("beta", false);
+        insert("Lv 100", true);
+        insert("Lv 9", false);
+        insert("Lv 10", true);
         CheatView view(nullptr, game);
         view.refresh(mode);
         QCOMPARE(shown(view), expected);
@@ -542,6 +548,32 @@ private slots:
             TestFolder::readFile(folder.path("/ADF1240C.pnach")).contains("\n//Max HP\n");
         QCOMPARE(ticked, written);
         QCOMPARE(ticked, state == "x");
+    }
+
+    // A title cut short by its column shows whole in a tool tip; a title that fits shows
+    // the list's own tip, its keys.
+    void cutTitlesShowWholeInATip()
+    {
+        TestFolder folder;
+        const QString longTitle = QString(200, QChar('W'));
+        insert(longTitle, true);
+        insert("short", false);
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        QVERIFY(QTest::qWaitForWindowExposed(&shownView.window));
+        const auto tipAt = [&view](const QString& title) {
+            const QRect cell = view.visualRect(view.model()->index(rowOf(view, title), 2));
+            QHelpEvent help(QEvent::ToolTip, cell.center(),
+                            view.viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(view.viewport(), &help);
+        };
+        tipAt(longTitle);
+        QTRY_COMPARE(QToolTip::text(), longTitle);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        tipAt("short");
+        QTRY_COMPARE(QToolTip::text(), view.toolTip());
+        QToolTip::hideText();
     }
 
     // However long a title is, the state column stays in sight, and the title is cut

@@ -11,11 +11,13 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -157,6 +159,72 @@ private slots:
                          Game("\u014ckami", "7"), Game("okami", "8"), Game("\u00d6l", "9")});
         QLocale::setDefault(before);
         QCOMPARE(library.names(), listed);
+    }
+
+    // Numbers in names sort by their value.
+    void numbersSortByValue()
+    {
+        Library library({Game("Game #1094", "1"), Game("Game #141", "2"), Game("Disc 10", "3"),
+                         Game("Disc 2", "4"), Game("Disc 1", "5")});
+        QCOMPARE(library.names(),
+                 (QStringList{"Disc 1", "Disc 2", "Disc 10", "Game #141", "Game #1094"}));
+    }
+
+    // A name cut short by its column shows whole in a tool tip, with its CRC; a name that
+    // fits shows none.
+    void cutNamesShowWholeInATip()
+    {
+        const QString longName = QString(128, QChar('W'));
+        Library library({Game("A", "00000001"), Game(longName, "ABCDEF12")});
+        library.showActive();
+        GameView* view = library.view;
+        const auto tipAt = [view](int row) {
+            const QRect cell = view->visualRect(view->model()->index(row, 0));
+            QHelpEvent help(QEvent::ToolTip, cell.center(),
+                            view->viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(view->viewport(), &help);
+        };
+        tipAt(1);
+        QTRY_COMPARE(QToolTip::text(), longName + " [ABCDEF12]");
+        tipAt(0);
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    // The status bar counts the games and the cheats switched on, and follows every
+    // change: a game deleted, a cheat switched in the cheat window (while it is open).
+    void statusBarCountsGamesAndCheatsOn()
+    {
+        Library library(sample);
+        for (const char* crc : {"A1B2C3D4", "A1B2C3D4", "00000002"})
+            QVERIFY(dbInsertCheat(Cheat(0, crc, "Cheat", "20000000 00000001", true)));
+        QVERIFY(dbInsertCheat(Cheat(0, "A1B2C3D4", "Off", "20000000 00000002", false)));
+        library.showActive();
+        auto* counts = library.window->findChild<QLabel*>("countsLabel");
+        QVERIFY(counts);
+        QTRY_COMPARE(counts->text(), QString("6 games, 3 cheats switched on"));
+
+        // Rows in order: apple, Assassin's Creed, Baldur's Gate, Devil May Cry 3, Okami, Zelda.
+        library.select({5});
+        PromptScript script;
+        script.answer(QMessageBox::Yes);
+        library.action("deleteAction")->trigger();
+        QTRY_COMPARE(counts->text(), QString("5 games, 2 cheats switched on"));
+
+        library.select({4});
+        QString whileOpen;
+        ModalHandler user([&](QWidget* modal) {
+            auto* list = modal->findChild<QAbstractItemView*>("cheatView");
+            list->selectAll();
+            QTest::keyClick(list, Qt::Key_Tab); // Cheat, Cheat off; Off on
+            QTRY_COMPARE(counts->text(), QString("5 games, 1 cheat switched on"));
+            whileOpen = counts->text();
+            script.answer(QMessageBox::No); // leave without writing the file
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        library.action("manageAction")->trigger();
+        QCOMPARE(whileOpen, QString("5 games, 1 cheat switched on"));
+        QTRY_COMPARE(counts->text(), QString("5 games, 1 cheat switched on"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Cheats WHERE state='x'"), 1);
     }
 
     void search_data()
