@@ -14,6 +14,7 @@ list(APPEND NKR_UI_SOURCES
     app/About.cpp app/About.h
     app/Actions.cpp app/Actions.h
     app/FirstUse.cpp app/FirstUse.h
+    app/Help.cpp app/Help.h
     app/LongWork.cpp app/LongWork.h
     app/MessageText.cpp app/MessageText.h
     app/ModalRun.cpp app/ModalRun.h

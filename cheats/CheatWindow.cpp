@@ -1,11 +1,15 @@
 #include "cheats/CheatWindow.h"
 
+#include "app/Actions.h"
+#include "app/Help.h"
+#include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "app/Settings.h"
 #include "app/WindowFit.h"
 #include "cheats/CheatToolbar.h"
 #include "cheats/CheatView.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QVBoxLayout>
@@ -39,6 +43,13 @@ CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
     m_layout = new QVBoxLayout(this);
     m_layout->addWidget(m_toolbar);
     m_layout->addWidget(m_view);
+
+    // The help page from here as well: the main window's F1 does not reach through a
+    // modal window.
+    QAction* help =
+        Actions::create(this, "helpAction", QString(), "Help", QKeySequence(Qt::Key_F1));
+    addAction(help);
+    connect(help, &QAction::triggered, this, [this] { ModalRun::exec(new Help(this)); });
 }
 
 int CheatWindow::switchedOn() const

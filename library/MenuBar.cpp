@@ -4,6 +4,7 @@
 #include "app/Actions.h"
 #include "app/AppPaths.h"
 #include "app/Constants.h"
+#include "app/Help.h"
 #include "app/LongWork.h"
 #include "app/ModalRun.h"
 #include "app/Options_UI.h"
@@ -66,6 +67,10 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     m_aboutAction = entry(m_supportMenu, "menuAboutAction", ":/icons/about", "&About NKR");
     m_tutorialsAction = entry(m_supportMenu, "menuTutorialsAction", ":/icons/tuto", "&Tutorials");
     m_feedbackAction = entry(m_supportMenu, "menuFeedbackAction", ":/icons/feedback", "&FeedBack");
+    m_quitAction = entry(m_gamesMenu, "menuQuitAction", ":/icons/ko", "&Quit",
+                         QKeySequence(Qt::CTRL + Qt::Key_Q));
+    m_helpAction =
+        entry(m_supportMenu, "menuHelpAction", ":/icons/tuto", "&Help", QKeySequence(Qt::Key_F1));
 
     // The game list carries Ctrl+N and Ctrl+I as well; see SharedShortcut.
     SharedShortcut::install(m_addGameAction);
@@ -86,6 +91,10 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     connect(m_aboutAction, &QAction::triggered, this, &MenuBar::showAbout);
     connect(m_tutorialsAction, &QAction::triggered, this, &MenuBar::showTutorials);
     connect(m_feedbackAction, &QAction::triggered, this, &MenuBar::showFeedback);
+    // As the title-bar button: the main window asks about a running upload, stores its
+    // size and ends the program.
+    connect(m_quitAction, &QAction::triggered, this, [this] { window()->close(); });
+    connect(m_helpAction, &QAction::triggered, this, &MenuBar::showHelp);
 
     m_gamesMenu->addAction(m_addGameAction);
     m_gamesMenu->addAction(m_importGameAction);
@@ -95,8 +104,11 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     m_gamesMenu->addAction(m_writeAllAction);
     m_gamesMenu->addAction(m_takeOverAction);
     m_gamesMenu->addAction(m_checkFolderAction);
+    m_gamesMenu->addSeparator();
+    m_gamesMenu->addAction(m_quitAction);
     m_optionsMenu->addAction(m_settingsAction);
     m_optionsMenu->addAction(m_checkUpdatesAction);
+    m_supportMenu->addAction(m_helpAction);
     m_supportMenu->addAction(m_aboutAction);
     m_supportMenu->addAction(m_tutorialsAction);
     m_supportMenu->addAction(m_feedbackAction);
@@ -180,6 +192,11 @@ void MenuBar::showAbout()
     // Not waited for: the dialog makes itself modal and deletes itself when it ends.
     About* dialog = new About(this);
     dialog->show();
+}
+
+void MenuBar::showHelp()
+{
+    ModalRun::exec(new Help(this));
 }
 
 void MenuBar::showFeedback()
