@@ -185,9 +185,20 @@ void Cheat_UI::storeFailed(const QString& text)
                     QMessageBox::Ok);
 }
 
+bool Cheat_UI::hasContent()
+{
+    if (!m_titleField->text().trimmed().isEmpty() || !m_codeBox->toPlainText().trimmed().isEmpty())
+        return true;
+    // Neither a name in the list nor anything for PCSX2 to run.
+    Prompt::warning(this, "Fail", "Type a title or a code: a cheat with neither is not stored.",
+                    QMessageBox::Ok);
+    m_titleField->setFocus();
+    return false;
+}
+
 void Cheat_UI::addCheat()
 {
-    if (!codeAccepted())
+    if (!hasContent() || !codeAccepted())
         return;
     Cheat cheat = readForm();
     cheat.setCrc(m_game.getCrc());
@@ -202,7 +213,7 @@ void Cheat_UI::addCheat()
 
 void Cheat_UI::editCheat()
 {
-    if (!codeAccepted())
+    if (!hasContent() || !codeAccepted())
         return;
     // The update keeps the cheat's own id and game whatever the record holds.
     if (!dbUpdateCheat(m_id, readForm())) {

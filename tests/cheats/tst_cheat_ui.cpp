@@ -65,9 +65,21 @@ private slots:
         QVERIFY(!child<QRadioButton>(&dialog, "activeButton")->isChecked());
         QCOMPARE(child<QPushButton>(&dialog, "actionButton")->text(), QString("Add"));
 
+        // A cheat with neither a title nor a code is refused; either one is enough.
         dialog.show();
         QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
-        QCOMPARE(storedCheats(), QStringList{"|||ADF1240C"});
+        code->setPlainText(" \n ");
+        QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
+        QCOMPARE(storedCheats(), QStringList{});
+        QCOMPARE(prompts.titles(), (QStringList{"Fail", "Fail"}));
+        QCOMPARE(prompts.last(Prompt::Warning).text,
+                 QString("Type a title or a code: a cheat with neither is not stored."));
+        QVERIFY(dialog.isVisible());
+        code->clear();
+        QTest::keyClicks(title, "Moon jump");
+        prompts.shown.clear();
+        QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
+        QCOMPARE(storedCheats(), QStringList{"Moon jump|||ADF1240C"});
         QCOMPARE(prompts.titles(), QStringList{"Cheat added"});
         QCOMPARE(prompts.last(Prompt::Information).text, QString("The cheat has been added"));
         QCOMPARE(prompts.last(Prompt::Information).parent, &dialog);
