@@ -1,6 +1,7 @@
 list(APPEND NKR_DATA_SOURCES
     app/AppPaths.cpp app/AppPaths.h
     app/Constants.cpp app/Constants.h
+    app/DialogFolders.cpp app/DialogFolders.h
     app/ListSearch.cpp app/ListSearch.h
     app/Pcsx2Folder.cpp app/Pcsx2Folder.h
     app/Resolution.cpp app/Resolution.h

@@ -2,6 +2,7 @@
 
 #include "app/Actions.h"
 #include "app/AppPaths.h"
+#include "app/DialogFolders.h"
 #include "app/LongWork.h"
 #include "app/MessageText.h"
 #include "app/ModalRun.h"
@@ -348,9 +349,11 @@ void GameView::importGame()
     if (LongWork::isRunning())
         return;
     const QStringList paths =
-        Prompt::getOpenFileNames(this, "Please choose an .nkr file", AppPaths::root(), "*.nkr");
+        Prompt::getOpenFileNames(this, "Please choose an .nkr file",
+                                 DialogFolders::start(DialogFolders::NkrImport), "*.nkr");
     if (paths.isEmpty())
         return;
+    DialogFolders::remember(DialogFolders::NkrImport, paths.first());
     ImportRequest request;
     request.nkrFiles = paths;
     runImport(request, false);
@@ -358,8 +361,8 @@ void GameView::importGame()
 
 QString GameView::pnachStartFolder() const
 {
-    const QString folder = readPath();
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : AppPaths::root();
+    // PCSX2's own folder holds the files to import, until the user has gone elsewhere.
+    return DialogFolders::start(DialogFolders::PnachImport, readPath());
 }
 
 void GameView::importPnach()
@@ -370,6 +373,7 @@ void GameView::importPnach()
         Prompt::getOpenFileNames(this, "Please choose .pnach files", pnachStartFolder(), "*.pnach");
     if (paths.isEmpty())
         return;
+    DialogFolders::remember(DialogFolders::PnachImport, paths.first());
     ImportRequest request;
     request.pnachPaths = paths;
     runImport(request, false);
@@ -384,6 +388,7 @@ void GameView::importPnachFolder()
                                      pnachStartFolder(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
+    DialogFolders::remember(DialogFolders::PnachImport, folder);
     ImportRequest request;
     request.pnachPaths = QStringList{folder};
     runImport(request, false);
@@ -442,10 +447,12 @@ void GameView::exportGame()
     Game current;
     if (!currentGame(&current))
         return;
-    const QString folder = Prompt::getExistingDirectory(
-        this, "Please choose a folder", AppPaths::root(), QFileDialog::ShowDirsOnly);
+    const QString folder = Prompt::getExistingDirectory(this, "Please choose a folder",
+                                                        DialogFolders::start(DialogFolders::Export),
+                                                        QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
+    DialogFolders::remember(DialogFolders::Export, folder);
     const QList<Game> games = targetGames();
     QList<NkrExportFailure> failures;
     const Result exported =

@@ -2,8 +2,8 @@
 
 #include "app/About.h"
 #include "app/Actions.h"
-#include "app/AppPaths.h"
 #include "app/Constants.h"
+#include "app/DialogFolders.h"
 #include "app/Help.h"
 #include "app/LongWork.h"
 #include "app/ModalRun.h"
@@ -129,10 +129,11 @@ void MenuBar::importDatabase()
     if (Prompt::question(this, "Need Confirmation", caution, QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
-    const QString path =
-        Prompt::getOpenFileName(this, "Choose the 2nd database file", AppPaths::root(), "*");
+    const QString path = Prompt::getOpenFileName(this, "Choose the 2nd database file",
+                                                 DialogFolders::start(DialogFolders::Merge), "*");
     if (path.isEmpty())
         return;
+    DialogFolders::remember(DialogFolders::Merge, path);
 
     DatabaseMergeResult result;
     {
