@@ -128,7 +128,6 @@ private slots:
         QVERIFY(QDir(used).removeRecursively());
         QCOMPARE(opensOn(restarted, qPrintable(action)), first);
     }
-
 };
 
 QTEST_MAIN(TestDialogFolders)
