@@ -506,6 +506,18 @@ void GameView::uploadGame()
     }
 }
 
+bool GameView::isUploading() const
+{
+    return m_upload && m_upload->isRunning();
+}
+
+void GameView::stopUpload()
+{
+    delete m_upload;
+    m_upload = nullptr;
+    emit writeToStatusbar("_null");
+}
+
 void GameView::doubleClick(QModelIndex index)
 {
     if (index.row() >= 0 && index.column() >= 0 && index.model())

@@ -36,6 +36,11 @@ public:
     // The one-line hint shown in the empty list; empty while the list shows rows.
     QString hintText() const;
 
+    // Whether a game is being sent to the upload server now.
+    bool isUploading() const;
+    // Stops the upload that is running, if any; it then reports nothing.
+    void stopUpload();
+
 signals:
     void writeToStatusbar(QString text);
     // The list stopped searching: the search field is to be emptied.

@@ -88,6 +88,20 @@ void MainWindow::askForSupport()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // An upload would be dropped without a word when the program ends.
+    if (m_gameView && m_gameView->isUploading()) {
+        if (Prompt::question(this, "Upload in progress",
+                             "A game is still being sent to NKR's server.\n\nStop the upload "
+                             "and quit?\nYes: stop it and quit.\nNo: let it finish; NKR stays "
+                             "open.",
+                             QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No) != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+        // Before the scratch folder goes: the upload reads its file from there.
+        m_gameView->stopUpload();
+    }
     if (event->type() == QEvent::Close)
         writeResolution(0, Resolution::fromSize(size()));
     removeTempFolder();
