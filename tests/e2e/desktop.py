@@ -541,22 +541,26 @@ class Desktop:
     def first_use(self, cheats_folder, auto_updates=False):
         """Goes through the first-use wizard: its boxes in order, the folder typed in."""
         self.answer_message_box("First use", "Return")
-        dialog = self.wait_window(FOLDER_DIALOG_TITLE)
-        # Qt's folder dialog opens with the focus in its path field.
-        self.type(dialog, cheats_folder)
+        self.choose_in_file_dialog(FOLDER_DIALOG_TITLE, cheats_folder)
+        self.answer_message_box("Do you want auto updates?", "y" if auto_updates else "n")
+        self.answer_message_box("Done", "Return")
+
+    def choose_in_file_dialog(self, title, path):
+        """Waits for Qt's file or folder dialog titled title and accepts path typed in."""
+        dialog = self.wait_window(title)
+        # Qt's file dialogs open with the focus in their path field.
+        self.type(dialog, path)
 
         # Return may first close the field's completion list; press again, but only while
-        # the folder dialog still has the focus, so that no key reaches the next box.
+        # the dialog still has the focus, so that no key reaches the next box.
         def accepted():
-            if not self.find_windows(FOLDER_DIALOG_TITLE):
+            if not self.find_windows(title):
                 return True
             if self.xdo("getactivewindow", check=False).strip() == dialog:
                 self.xdo("key", "Return")
             time.sleep(0.3)
-            return not self.find_windows(FOLDER_DIALOG_TITLE)
-        poll(accepted, WINDOW_TIMEOUT, "the folder dialog to accept %s" % cheats_folder)
-        self.answer_message_box("Do you want auto updates?", "y" if auto_updates else "n")
-        self.answer_message_box("Done", "Return")
+            return not self.find_windows(title)
+        poll(accepted, WINDOW_TIMEOUT, "the dialog %r to accept %s" % (title, path))
 
     def wait_main_window(self):
         """Waits for the main window, answering the support prompt if this start shows it.
