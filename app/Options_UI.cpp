@@ -40,7 +40,6 @@ Options_UI::Options_UI(QWidget* parent) : QDialog(nullptr)
         m_path->setToolTip("PCSX2's cheats folder found on this computer.\nPress \"Validate\" "
                            "to keep it.");
     m_path->setObjectName("pathEdit");
-    m_pathLabel->setBuddy(m_path);
     m_folderButton = new QPushButton(QIcon(":/icons/folder"), QString(), this);
     m_folderButton->setObjectName("folderButton");
     connect(m_folderButton, &QPushButton::clicked, this, &Options_UI::changeDir);

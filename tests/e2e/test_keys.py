@@ -8,7 +8,7 @@ page, and Ctrl+Q quits."""
 import os
 import sys
 
-from desktop import E2EFailure, poll, run
+from desktop import E2EFailure, poll, read_ini, run
 
 GAMES = [("Kingdom Hearts", "F52FB2BE"), ("Okami", "BFA1C2E8")]
 CHEATS = [("BFA1C2E8", "Infinite ink", "2032E0F8 00000064", True),
@@ -65,13 +65,16 @@ def test(desktop):
     desktop.key(main, "F1")
     desktop.answer_message_box("NKR - Help", "Escape")
 
-    # Ctrl+Q ends the program as the close button does.
+    # Ctrl+Q ends the program as the close button does, keeping the window's size.
+    desktop.xdo("windowsize", main, 900, 650)
+    poll(lambda: desktop.geometry(main)[2:] == (900, 650), 10, "the main window at 900x650")
     desktop.key(main, "ctrl+q")
     code = desktop.wait_nkr_exit()
     if code != 0:
         raise E2EFailure("nkr ended with code %d after Ctrl+Q" % code)
-    poll(lambda: os.path.exists(desktop.path("config/resolutions.ini")), 5,
-         "the window size to be stored")
+    sizes = read_ini(desktop.path("config/resolutions.ini"))
+    if (sizes.get("MainWindow/Width"), sizes.get("MainWindow/Height")) != ("900", "650"):
+        raise E2EFailure("Ctrl+Q did not store the window's size: %r" % sizes)
 
 
 if __name__ == "__main__":
