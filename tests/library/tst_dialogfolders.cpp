@@ -54,6 +54,9 @@ private slots:
     // never the program's own folder. For .pnach files, PCSX2's cheats folder.
     void firstTimeInTheUsersFolders()
     {
+#ifndef Q_OS_LINUX
+        QSKIP("the documents folder is found under $HOME on Linux only");
+#endif
         TestFolder folder;
         folder.setCheatsFolder(folder.path("/cheats"));
         QVERIFY(QDir().mkpath(folder.path("/cheats")));
