@@ -1,5 +1,7 @@
 #include "app/Actions.h"
 
+#include "app/SearchField.h"
+
 #include <QAction>
 #include <QFont>
 #include <QIcon>
@@ -18,7 +20,7 @@ QAction* Actions::create(QObject* parent, const QString& objectName, const QStri
 QLineEdit* Actions::searchField(QWidget* parent, const QString& objectName,
                                 const QString& placeholder)
 {
-    QLineEdit* field = new QLineEdit(parent);
+    QLineEdit* field = new SearchField(parent);
     field->setObjectName(objectName);
     field->setPlaceholderText(placeholder);
     field->setMaximumWidth(350);

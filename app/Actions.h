@@ -17,8 +17,8 @@ public:
     static QAction* create(QObject* parent, const QString& objectName, const QString& icon,
                            const QString& text, const QKeySequence& shortcut = QKeySequence());
 
-    // The search field of a tool bar, with its Ctrl+F action ("findAction", owned by
-    // parent) that puts the cursor in it.
+    // The search field of a tool bar (a SearchField: Escape clears it), with its Ctrl+F
+    // action ("findAction", owned by parent) that puts the cursor in it.
     static QLineEdit* searchField(QWidget* parent, const QString& objectName,
                                   const QString& placeholder);
 };

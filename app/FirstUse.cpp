@@ -5,6 +5,7 @@
 #include "app/Prompt.h"
 #include "app/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -23,12 +24,18 @@ void firstUse()
         "",
         "e.g. C:/PCSX2/cheats or C:/program files/PCSX2/cheats, depending of where PCSX2 is",
     };
-    Prompt::information(nullptr, "First use", welcome.join('\n'));
+    // What was found is said in words: a folder dialog that merely opens somewhere does
+    // not tell the user that this is the folder to confirm.
+    const QString found = Pcsx2Folder::existing();
+    QString text = welcome.join('\n');
+    if (!found.isEmpty())
+        text += "\n\nPCSX2's cheats folder was found at " + QDir::toNativeSeparators(found) +
+                ". The next window opens there: choose it to keep it.";
+    Prompt::information(nullptr, "First use", text);
 
     // The folder is taken as chosen: PCSX2 installations name it differently, so its
     // last component is not checked. The dialog opens on the emulator's folder when this
     // computer has one.
-    const QString found = Pcsx2Folder::existing();
     QString folder =
         Prompt::getExistingDirectory(nullptr, "Please choose the *pcsx2*/cheats folder",
                                      Pcsx2Folder::startFolder(found), QFileDialog::ShowDirsOnly);
@@ -61,5 +68,9 @@ void firstUse()
         return;
     }
 
-    Prompt::information(nullptr, "Done", "Good !\n We can start now");
+    // "We can start now" only when there is a folder to write the cheats into.
+    Prompt::information(nullptr, "Done",
+                        folder.isEmpty() ? QString("Good !\n You can start once the \"cheats\" "
+                                                   "folder is chosen in Options > Settings.")
+                                         : QString("Good !\n We can start now"));
 }

@@ -11,7 +11,8 @@ class QVBoxLayout;
 
 // The settings dialog: the PCSX2 cheats folder and the automatic update switch of
 // options.ini. Shown without waiting by its opener; it is modal and deletes itself
-// however it ends, and writes nothing unless "Validate" is pressed.
+// however it ends, and writes nothing unless "Validate" is pressed. The folder can be
+// typed or chosen; a new one that does not exist is refused with a message.
 class Options_UI : public QDialog
 {
     Q_OBJECT
@@ -19,11 +20,18 @@ class Options_UI : public QDialog
 public:
     explicit Options_UI(QWidget* parent);
 
+signals:
+    // The settings were written; the dialog closes.
+    void saved();
+
 public slots:
     void changeDir();
     void save();
 
 private:
+    // The path field's text without the blanks around it, with forward slashes.
+    QString typedPath() const;
+
     QCheckBox* m_update;
     QLabel* m_pathLabel;
     QLineEdit* m_path;
@@ -33,4 +41,5 @@ private:
     QHBoxLayout* m_pathRow;
     QHBoxLayout* m_buttonRow;
     QVBoxLayout* m_layout;
+    QString m_stored; // the folder in options.ini when the dialog opened
 };

@@ -28,6 +28,7 @@ public:
         QWidget* parent = nullptr;
         QString title;     // box title or dialog caption
         QString text;      // box text
+        QString details;   // a box's details area: whole lists, scrollable and copyable
         QString directory; // start folder of a file dialog
         QString filter;    // name filter of a file dialog
         QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
@@ -60,6 +61,14 @@ public:
     critical(QWidget* parent, const QString& title, const QString& text,
              QMessageBox::StandardButtons buttons = QMessageBox::Ok,
              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // A box of one of the four kinds above whose text is a short summary and whose long
+    // lists sit whole in a details area under it: a box as tall as its list would grow
+    // past the screen and hide its own buttons. Without details, the plain box.
+    static QMessageBox::StandardButton
+    withDetails(Kind kind, QWidget* parent, const QString& title, const QString& text,
+                const QString& details, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     static QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir,
                                         QFileDialog::Options options = QFileDialog::ShowDirsOnly);

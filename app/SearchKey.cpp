@@ -119,5 +119,7 @@ QCollator SearchKey::collator()
         locale = QLocale(QLocale::English, QLocale::UnitedStates);
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Numbers by value: "Disc 2" before "Disc 10", code "#141" before "#1094".
+    collator.setNumericMode(true);
     return collator;
 }

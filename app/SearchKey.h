@@ -17,6 +17,6 @@ public:
     static QString fold(const QString& text);
 
     // The order of names in the lists: the user's language, letter case ignored, so that
-    // "Ōkami" stands among the O's.
+    // "Ōkami" stands among the O's, and numbers by their value.
     static QCollator collator();
 };

@@ -62,8 +62,12 @@ QString SummaryText::exported(int games, int cheats, const QString& folder, int 
 }
 
 QString SummaryText::wroteAll(int files, int cheats, const QString& folder,
-                              const QStringList& foreign, const QStringList& failed, int notReached)
+                              const QStringList& foreign, const QStringList& failed, int notReached,
+                              QString* details)
 {
+    const auto listed = [details](const QStringList& lines, const QString& heading) {
+        return details ? MessageText::brief(lines, details, heading) : MessageText::list(lines);
+    };
     QString text = "Wrote " + amount(files, ".pnach file", ".pnach files") + " with " +
                    amount(cheats, "cheat", "cheats") + " to " + folder + ".";
     if (notReached > 0)
@@ -71,9 +75,10 @@ QString SummaryText::wroteAll(int files, int cheats, const QString& folder,
     if (!foreign.isEmpty())
         text += "\n\nThese files were not written by NKR and were left as they are (Save & Quit "
                 "in the game's cheat window offers to import or replace them):\n" +
-                MessageText::list(foreign);
+                listed(foreign, "Files not written by NKR, left as they are");
     if (!failed.isEmpty())
-        text += "\n\nThese files could not be written:\n" + MessageText::list(failed);
+        text += "\n\nThese files could not be written:\n" +
+                listed(failed, "Files that could not be written");
     return text;
 }
 

@@ -31,7 +31,9 @@ public:
     static QString newFormLines(int lines);
     // The end of "Write all": foreign are the files NKR did not write and left alone,
     // failed "<path>: <reason>" per file that could not be written, notReached the games
-    // left when the user stopped.
+    // left when the user stopped. With details, long lists are cut short in the text and
+    // kept whole in details (see MessageText::brief).
     static QString wroteAll(int files, int cheats, const QString& folder,
-                            const QStringList& foreign, const QStringList& failed, int notReached);
+                            const QStringList& foreign, const QStringList& failed, int notReached,
+                            QString* details = nullptr);
 };

@@ -117,6 +117,12 @@ Cheat CheatListModel::cheat(int row) const
     return Cheat(entry.id, entry.crc, entry.desc, entry.lines, !entry.state.isEmpty());
 }
 
+int CheatListModel::switchedOn() const
+{
+    return int(std::count_if(m_cheats.cbegin(), m_cheats.cend(),
+                             [](const Entry& entry) { return entry.state == QLatin1String("x"); }));
+}
+
 int CheatListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())

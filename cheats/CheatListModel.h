@@ -38,6 +38,8 @@ public:
 
     // The cheat on a listed row, enabled when its stored state is not empty.
     Cheat cheat(int row) const;
+    // The game's cheats that go into its cheat file (stored state "x"), listed or not.
+    int switchedOn() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

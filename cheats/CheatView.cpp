@@ -1,6 +1,7 @@
 #include "cheats/CheatView.h"
 
 #include "app/Actions.h"
+#include "app/MessageText.h"
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "app/Result.h"
@@ -14,11 +15,14 @@
 #include "library/RowSelection.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSet>
+#include <QToolTip>
 #include <QUndoStack>
 
 CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_game(game)
@@ -33,6 +37,11 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     // A long title is cut short with "...", never wrapped: the state column stays in sight.
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
+    // Tab switches cheats; the other Tab keys leave the list, as they leave Qt's text
+    // editors, instead of walking its cells (see event()).
+    setTabKeyNavigation(false);
+    setToolTip("Tab or Space: switch the highlighted cheats on or off.\nShift+Tab or Ctrl+Tab: "
+               "leave the list.");
 
     // "&&" shows one ampersand: a single one would mark the next letter as a mnemonic.
     m_saveAction = Actions::create(this, "saveCheatsAction", ":/icons/save", "Save && Quit",
@@ -50,6 +59,10 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     // typed.
     m_switchAction->setShortcuts({QKeySequence(Qt::Key_Tab), QKeySequence(Qt::Key_Space)});
     m_switchAction->setShortcutContext(Qt::WidgetShortcut);
+    m_menuAction = Actions::create(this, "menuAction", QString(), "Context menu",
+                                   QKeySequence(Qt::SHIFT + Qt::Key_F10));
+    m_menuAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_menuAction, &QAction::triggered, this, &CheatView::openMenuAtCurrent);
     m_enableAllAction = Actions::create(this, "enableAllAction", ":/icons/on", "Enable all");
     m_disableAllAction = Actions::create(this, "disableAllAction", ":/icons/off", "Disable all");
     connect(m_saveAction, &QAction::triggered, this, &CheatView::saveCheats);
@@ -84,7 +97,7 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     m_menu = new QMenu(this);
     m_menu->setObjectName("cheatMenu");
     addActions({m_saveAction, m_addAction, m_editAction, m_deleteAction, m_switchAction,
-                m_undoAction, m_redoAction});
+                m_menuAction, m_undoAction, m_redoAction});
 
     connect(this, &QWidget::customContextMenuRequested, this, &CheatView::addContextualMenu);
     connect(this, &QAbstractItemView::doubleClicked, this, &CheatView::doubleClick);
@@ -105,6 +118,12 @@ void CheatView::refresh(int sort)
     // reports itself.
     m_model->reload(sort);
     sizeColumns();
+    emit switchedOnChanged(m_model->switchedOn());
+}
+
+int CheatView::switchedOn() const
+{
+    return m_model->switchedOn();
 }
 
 void CheatView::sizeColumns()
@@ -172,15 +191,34 @@ QList<std::uint32_t> CheatView::selectedIds() const
     return ids;
 }
 
+QList<std::uint32_t> CheatView::targetIds() const
+{
+    QList<std::uint32_t> ids = selectedIds();
+    const QModelIndex current = currentIndex();
+    if (ids.isEmpty() && current.isValid())
+        ids << m_model->data(m_model->index(current.row(), CheatListModel::IdColumn)).toUInt();
+    return ids;
+}
+
 void CheatView::deleteCheat()
 {
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return;
-    if (Prompt::question(this, "Need Confirmation", "Do you really want to delete the cheat(s)",
-                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    const QList<std::uint32_t> ids = targetIds();
+    // Named, so that the wrong row shows before it is gone.
+    const QSet<std::uint32_t> wanted(ids.begin(), ids.end());
+    QStringList titles;
+    for (int row = 0; row < m_model->rowCount() && titles.size() < ids.size(); ++row) {
+        const Cheat cheat = m_model->cheat(row);
+        if (wanted.contains(cheat.getId()))
+            titles << (cheat.getDesc().isEmpty() ? QStringLiteral("(no title)") : cheat.getDesc());
+    }
+    if (Prompt::question(this, "Need Confirmation",
+                         "Do you really want to delete the cheat(s)\n\n" +
+                             MessageText::names(titles),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    const QList<std::uint32_t> ids = selectedIds();
     const RowSnapshot before = RowSnapshot::takeCheats(ids);
     const bool stored = dbDeleteCheats(ids);
     if (stored)
@@ -199,10 +237,7 @@ void CheatView::switchCheats()
         return;
     // With nothing selected, the row with the cursor: the list opens with the cursor on
     // its first row, and a key that did nothing there would leave the user guessing.
-    QList<std::uint32_t> ids = selectedIds();
-    if (ids.isEmpty())
-        ids << m_model->data(m_model->index(current.row(), CheatListModel::IdColumn)).toUInt();
-    toggle(ids);
+    toggle(targetIds());
 }
 
 void CheatView::toggleRow(int row)
@@ -232,6 +267,7 @@ void CheatView::toggle(const QList<std::uint32_t>& ids)
                before);
     if (stored && statesChangeInPlace()) {
         m_model->toggleStates(ids);
+        emit switchedOnChanged(m_model->switchedOn());
         return;
     }
     // The reload forgets the cursor and the selection: both come back on the same row
@@ -272,10 +308,12 @@ void CheatView::setAll(bool enabled)
     const bool stored = dbSetAllCheats(m_game.getCrc(), enabled);
     if (stored)
         record(enabled ? "Enable all" : "Disable all", before);
-    if (stored && statesChangeInPlace())
+    if (stored && statesChangeInPlace()) {
         m_model->setAllStates(enabled);
-    else
+        emit switchedOnChanged(m_model->switchedOn());
+    } else {
         reloadAfter(stored);
+    }
 }
 
 void CheatView::reloadAfter(bool stored)
@@ -328,17 +366,48 @@ bool CheatView::writeCheats()
 
 bool CheatView::event(QEvent* event)
 {
+    // The Menu key: the menu of the current row, at that row, not at the mouse.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        openMenuAtCurrent();
+        return true;
+    }
     // Tab flips the selected cheats (the shortcut usually takes the key first); it never
     // moves the cursor to the next column or the keyboard out of the list. Shift+Tab
-    // still leaves the list.
+    // leaves the list backwards, and Ctrl+Tab (Ctrl+Shift+Tab) leaves it either way, as in
+    // Qt's text editors, where Tab is typed.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
             switchCheats();
             return true;
         }
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            (key->modifiers() & Qt::ControlModifier)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab &&
+                               !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
     }
     return QTableView::event(event);
+}
+
+bool CheatView::viewportEvent(QEvent* event)
+{
+    // A title cut short by its column shows whole where the pointer rests; elsewhere the
+    // list's own tip (its keys) shows.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        QStyleOptionViewItem option = viewOptions();
+        option.rect = visualRect(index);
+        if (index.isValid() && index.column() == CheatListModel::DescColumn &&
+            itemDelegate(index)->sizeHint(option, index).width() > option.rect.width()) {
+            QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), option.rect);
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 QString CheatView::hintText() const
@@ -354,9 +423,21 @@ void CheatView::paintEvent(QPaintEvent* event)
     EmptyListHint::paint(this, hintText());
 }
 
+void CheatView::openMenuAtCurrent()
+{
+    const QModelIndex current = currentIndex();
+    QPoint point(0, 0);
+    if (current.isValid()) {
+        scrollTo(current);
+        const QRect row = visualRect(current);
+        point = QPoint(row.left() + row.height() / 2, row.center().y());
+    }
+    addContextualMenu(point);
+}
+
 void CheatView::addContextualMenu(QPoint point)
 {
-    const int selected = selectionModel()->selectedRows().count();
+    const int selected = targetIds().size();
     m_menu->clear();
     m_menu->addAction(m_saveAction);
     if (selected > 0)

@@ -18,8 +18,8 @@ class QUndoStack;
 // in a warning; the list then shows what is stored.
 //
 // The keyboard works the list without the mouse: Tab or Space flips the selected cheats
-// and leaves the cursor on its row, so that Down, Tab, Down, Tab walks the list. The state
-// column shows a check box that one click flips.
+// and leaves the cursor on its row, so that Down, Tab, Down, Tab walks the list; Shift+Tab
+// and Ctrl+Tab leave it. The state column shows a check box that one click flips.
 class CheatView : public QTableView
 {
     Q_OBJECT
@@ -39,12 +39,16 @@ public:
 
     // The one-line hint shown in the empty list; empty while the list shows rows.
     QString hintText() const;
+    // How many of the game's cheats are switched on, as last read.
+    int switchedOn() const;
 
 signals:
     // The cheat file was written; the window may close.
     void done();
     // What Save & Quit wrote, for the main window's status bar.
     void writeToStatusbar(QString text);
+    // After every reload: how many of the game's cheats are switched on.
+    void switchedOnChanged(int cheats);
 
 public slots:
     void find(QString text);
@@ -66,10 +70,16 @@ private slots:
 
 protected:
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QList<std::uint32_t> selectedIds() const;
+    // The cheats an action takes: the selected ones, or the one of the current row when
+    // none is selected (the highlighted row is what the user means).
+    QList<std::uint32_t> targetIds() const;
+    // The context menu of the current row, where that row is (the Menu key, Shift+F10).
+    void openMenuAtCurrent();
     void sizeColumns();
     void setAll(bool enabled);
     // Whether a change of state leaves every row where it is (the list is sorted by title).
@@ -99,6 +109,7 @@ private:
     QAction* m_switchAction;
     QAction* m_enableAllAction;
     QAction* m_disableAllAction;
+    QAction* m_menuAction;
     Game m_game;
     int m_sortMode = 0;
     bool m_unsaved = false; // changed outside the undo stack (a take-over)

@@ -1,13 +1,17 @@
 #include "cheats/CheatWindow.h"
 
+#include "app/Actions.h"
+#include "app/Help.h"
+#include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "app/Settings.h"
+#include "app/WindowFit.h"
 #include "cheats/CheatToolbar.h"
 #include "cheats/CheatView.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
-#include <QScreen>
 #include <QVBoxLayout>
 
 CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
@@ -17,7 +21,7 @@ CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
     setModal(true);
     setWindowTitle("Cheats of " + game.getName() + " [" + game.getCrc() + "]");
     setWindowIcon(QIcon(":/icons/manage"));
-    resize(readResolution(1).toWindowSize(screen()->availableSize()));
+    WindowFit::open(this, readResolution(1).toWindowSize());
 
     m_toolbar = new CheatToolbar(this);
     m_view = new CheatView(this, game);
@@ -29,12 +33,28 @@ CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
     connect(m_toolbar, &CheatToolbar::saveCheatClicked, m_view, &CheatView::saveCheats);
     connect(m_toolbar, &CheatToolbar::enableAllClicked, m_view, &CheatView::enableAll);
     connect(m_toolbar, &CheatToolbar::disableAllClicked, m_view, &CheatView::disableAll);
-    connect(m_view, &CheatView::done, this, &QWidget::hide);
+    connect(m_view, &CheatView::done, this, [this] {
+        storeSize();
+        hide();
+    });
     connect(m_view, &CheatView::writeToStatusbar, this, &CheatWindow::writeToStatusbar);
+    connect(m_view, &CheatView::switchedOnChanged, this, &CheatWindow::switchedOnChanged);
 
     m_layout = new QVBoxLayout(this);
     m_layout->addWidget(m_toolbar);
     m_layout->addWidget(m_view);
+
+    // The help page from here as well: the main window's F1 does not reach through a
+    // modal window.
+    QAction* help =
+        Actions::create(this, "helpAction", QString(), "Help", QKeySequence(Qt::Key_F1));
+    addAction(help);
+    connect(help, &QAction::triggered, this, [this] { ModalRun::exec(new Help(this)); });
+}
+
+int CheatWindow::switchedOn() const
+{
+    return m_view->switchedOn();
 }
 
 bool CheatWindow::mayLeave()
@@ -55,12 +75,12 @@ bool CheatWindow::mayLeave()
 // Escape.
 void CheatWindow::reject()
 {
-    if (mayLeave())
-        QDialog::reject();
+    if (!mayLeave())
+        return;
+    storeSize();
+    QDialog::reject();
 }
 
-// Only a real close (title-bar button, system close command) stores the size; leaving
-// through "Save & Quit" or Escape only hides the window and sends no close event.
 void CheatWindow::closeEvent(QCloseEvent* event)
 {
     if (!mayLeave()) {
@@ -68,6 +88,13 @@ void CheatWindow::closeEvent(QCloseEvent* event)
         return;
     }
     if (event->type() == QEvent::Close)
-        writeResolution(1, Resolution::fromSize(size()));
+        storeSize();
     event->accept();
+}
+
+// Whichever way the window is left: most leave through "Save & Quit" or Escape, and a
+// size kept only by the title-bar button would be lost on them.
+void CheatWindow::storeSize()
+{
+    writeResolution(1, Resolution::fromSize(size()));
 }

@@ -10,7 +10,7 @@ class QCloseEvent;
 class QVBoxLayout;
 
 // The modal window in which the cheats of one game are managed: the cheat tool bar
-// above the cheat list. It remembers its size when the user closes it.
+// above the cheat list. It remembers its size however the user leaves it.
 //
 // Leaving it with changes that are not in the cheat file yet (Escape, the title-bar
 // button) asks whether to write the file first, so that the work of the session is not
@@ -22,9 +22,14 @@ class CheatWindow : public QDialog
 public:
     CheatWindow(QWidget* parent, const Game& game);
 
+    // How many of the game's cheats are switched on now.
+    int switchedOn() const;
+
 signals:
     // What Save & Quit wrote, for the main window's status bar.
     void writeToStatusbar(QString text);
+    // After every change: how many of the game's cheats are switched on.
+    void switchedOnChanged(int cheats);
 
 public slots:
     void reject() override;
@@ -35,6 +40,7 @@ protected:
 private:
     // False when the user chose to stay, or the file asked for could not be written.
     bool mayLeave();
+    void storeSize();
 
     CheatToolbar* m_toolbar;
     CheatView* m_view;

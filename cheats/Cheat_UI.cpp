@@ -73,6 +73,9 @@ void Cheat_UI::buildForm()
     m_codeBox = new QTextEdit(this);
     m_codeBox->setObjectName("codeBox");
     m_codeBox->setAcceptRichText(false);
+    // Tab goes on to the buttons: a code never needs a typed tab (a space parts address and
+    // value), and a pasted code keeps the tabs it has.
+    m_codeBox->setTabChangesFocus(true);
     // Codes line up in columns of digits, one code per line, as PCSX2 reads them.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     if (!QFontInfo(fixed).fixedPitch()) {
@@ -160,12 +163,15 @@ bool Cheat_UI::codeAccepted()
     markProblems(problems);
     if (problems.isEmpty())
         return true;
-    const QString text = "PCSX2 will not run these lines as typed:\n\n" +
-                         MessageText::list(CodeCheck::describe(problems)) +
-                         "\n\nKeep the code as typed?\nYes: store it as it is.\nNo: go back "
-                         "and fix it (the lines are marked).";
-    if (Prompt::question(this, "Code problems", text, QMessageBox::Yes | QMessageBox::No,
-                         QMessageBox::No) == QMessageBox::Yes)
+    QString details;
+    const QString text =
+        "PCSX2 will not run these lines as typed:\n\n" +
+        MessageText::brief(CodeCheck::describe(problems), &details, "Lines PCSX2 will not run") +
+        "\n\nKeep the code as typed?\nYes: store it as it is.\nNo: go back and fix it (the lines "
+        "are marked).";
+    if (Prompt::withDetails(Prompt::Question, this, "Code problems", text, details,
+                            QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) == QMessageBox::Yes)
         return true;
     m_codeBox->setFocus();
     return false;
@@ -179,9 +185,20 @@ void Cheat_UI::storeFailed(const QString& text)
                     QMessageBox::Ok);
 }
 
+bool Cheat_UI::hasContent()
+{
+    if (!m_titleField->text().trimmed().isEmpty() || !m_codeBox->toPlainText().trimmed().isEmpty())
+        return true;
+    // Neither a name in the list nor anything for PCSX2 to run.
+    Prompt::warning(this, "Fail", "Type a title or a code: a cheat with neither is not stored.",
+                    QMessageBox::Ok);
+    m_titleField->setFocus();
+    return false;
+}
+
 void Cheat_UI::addCheat()
 {
-    if (!codeAccepted())
+    if (!hasContent() || !codeAccepted())
         return;
     Cheat cheat = readForm();
     cheat.setCrc(m_game.getCrc());
@@ -196,7 +213,7 @@ void Cheat_UI::addCheat()
 
 void Cheat_UI::editCheat()
 {
-    if (!codeAccepted())
+    if (!hasContent() || !codeAccepted())
         return;
     // The update keeps the cheat's own id and game whatever the record holds.
     if (!dbUpdateCheat(m_id, readForm())) {

@@ -43,6 +43,8 @@ private:
     void markProblems(const QList<CodeProblem>& problems);
     // True when the code may be stored: it has no problem, or the user keeps it.
     bool codeAccepted();
+    // False, after a warning, when both the title and the code are empty or blank.
+    bool hasContent();
     // The "Fail" box of a store the database refused: text, then the database's reason.
     void storeFailed(const QString& text);
 

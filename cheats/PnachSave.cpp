@@ -56,16 +56,21 @@ PnachSaveOutcome PnachSave::run(QWidget* parent, const Game& game, const QDateTi
 {
     PnachSaveOutcome outcome;
     const QStringList rejected = rejectedLines(game.getCrc());
+    QString rejectedDetails;
     if (!rejected.isEmpty() &&
-        Prompt::warning(parent, "Codes PCSX2 rejects",
-                        "PCSX2 will not run these lines of enabled cheats as they are:\n\n" +
-                            MessageText::list(rejected) + "\n\nWrite the file anyway?",
-                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        Prompt::withDetails(
+            Prompt::Warning, parent, "Codes PCSX2 rejects",
+            "PCSX2 will not run these lines of enabled cheats as they are:\n\n" +
+                MessageText::brief(rejected, &rejectedDetails, "Lines PCSX2 rejects") +
+                "\n\nWrite the file anyway?",
+            rejectedDetails, QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::No) != QMessageBox::Yes)
         return outcome;
 
     const QString target = PnachFolder::fileFor(game.getCrc());
     QString backup;
     QStringList notes;
+    QString details;
     if (isForeignFile(target)) {
         const bool edited = PnachFolder::stateOf(target) == PnachFolder::FileState::Edited;
         const QMessageBox::StandardButton answer = Prompt::question(
@@ -100,7 +105,8 @@ PnachSaveOutcome PnachSave::run(QWidget* parent, const Game& game, const QDateTi
             const QStringList leftOut = import.problemLines();
             if (!leftOut.isEmpty())
                 notes << "These lines of the old file were left out:\n" +
-                             MessageText::list(leftOut);
+                             MessageText::brief(leftOut, &details,
+                                                "Lines of the old file left out");
         }
     }
 
@@ -119,8 +125,8 @@ PnachSaveOutcome PnachSave::run(QWidget* parent, const Game& game, const QDateTi
     if (!backup.isEmpty())
         notes << "The old file was kept as " + backup + ".";
     if (!notes.isEmpty())
-        Prompt::information(parent, "Cheat file saved",
-                            outcome.status + ".\n\n" + notes.join("\n\n"));
+        Prompt::withDetails(Prompt::Information, parent, "Cheat file saved",
+                            outcome.status + ".\n\n" + notes.join("\n\n"), details);
     const QStringList others = PnachFolder::otherLoadedFiles(readPath(), game.getCrc());
     if (!others.isEmpty() &&
         Prompt::question(parent, "Other files of this game",

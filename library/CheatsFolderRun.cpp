@@ -22,7 +22,7 @@ QString folderProblem(const QString& folder)
     return QString();
 }
 
-QString summaryOf(const TakeOverResult& result, const QString& folder)
+QString summaryOf(const TakeOverResult& result, const QString& folder, QString* details)
 {
     QStringList parts;
     parts << "Took over " + SummaryText::amount(result.files, "file", "files") + " of " + folder +
@@ -47,12 +47,13 @@ QString summaryOf(const TakeOverResult& result, const QString& folder)
                      ". To go back, copy them back into the cheats folder.";
     if (!result.notImported.isEmpty())
         parts << "These files could not be imported and stay where they are (they still run):\n" +
-                     MessageText::list(result.notImported);
+                     MessageText::brief(result.notImported, details, "Files not imported");
     if (!result.notReplaced.isEmpty())
-        parts << "These files were left where they are:\n" + MessageText::list(result.notReplaced);
+        parts << "These files were left where they are:\n" +
+                     MessageText::brief(result.notReplaced, details, "Files left where they are");
     if (!result.problems.isEmpty())
         parts << "These lines are dropped by PCSX2 too and were not kept:\n" +
-                     MessageText::list(result.problems);
+                     MessageText::brief(result.problems, details, "Lines not kept");
     return parts.join("\n\n");
 }
 } // namespace
@@ -116,10 +117,11 @@ bool CheatsFolderRun::run(QWidget* parent, CheatsFolderTakeOver& takeOver)
         Prompt::critical(parent, "Take-over failed", result.reason);
         return false;
     }
-    QString text = summaryOf(result, folder);
+    QString details;
+    QString text = summaryOf(result, folder, &details);
     if (!result.reason.isEmpty())
         text = result.reason + "\n\n" + text;
-    Prompt::information(parent, "Take-over finished", text);
+    Prompt::withDetails(Prompt::Information, parent, "Take-over finished", text, details);
     return true;
 }
 
@@ -158,8 +160,10 @@ void CheatsFolderRun::check(QWidget* parent)
     QStringList lines;
     for (const FolderMismatch& mismatch : check.mismatches)
         lines << mismatch.text();
-    Prompt::warning(parent, "Check the cheats folder",
-                    "In " + folder + ", what PCSX2 runs differs from the ticks in NKR in " +
-                        SummaryText::amount(check.mismatches.size(), "place", "places") + ":\n\n" +
-                        MessageText::list(lines));
+    QString details;
+    Prompt::withDetails(Prompt::Warning, parent, "Check the cheats folder",
+                        "In " + folder + ", what PCSX2 runs differs from the ticks in NKR in " +
+                            SummaryText::amount(check.mismatches.size(), "place", "places") +
+                            ":\n\n" + MessageText::brief(lines, &details, "Differences"),
+                        details);
 }

@@ -107,6 +107,15 @@ QVector<int> GameListModel::rowsOf(const QStringList& crcs) const
     return rows;
 }
 
+QStringList GameListModel::allCrcs() const
+{
+    QStringList crcs;
+    crcs.reserve(m_games.size());
+    for (const Entry& entry : m_games)
+        crcs << entry.crc;
+    return crcs;
+}
+
 int GameListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())

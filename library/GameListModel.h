@@ -42,6 +42,8 @@ public:
     int rowOfGame(int game) const { return m_search.rowOf(game); }
     // Every game read by the last reload, listed or not.
     int gameCount() const { return m_games.size(); }
+    // The CRCs of those games.
+    QStringList allCrcs() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -2,6 +2,7 @@
 
 #include "app/Actions.h"
 #include "app/AppPaths.h"
+#include "app/DialogFolders.h"
 #include "app/LongWork.h"
 #include "app/MessageText.h"
 #include "app/ModalRun.h"
@@ -23,6 +24,7 @@
 #include "online/FtpUpload.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -33,12 +35,26 @@
 #include <QItemSelection>
 #include <QMenu>
 #include <QMimeData>
+#include <QSet>
+#include <QSqlQuery>
 #include <QStyleOptionHeader>
 #include <QTimer>
+#include <QToolTip>
 #include <QUndoStack>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
+
+namespace {
+// "<name> [<crc>]" a line, up to a few, then how many more.
+QString namesOf(const QList<Game>& games)
+{
+    QStringList names;
+    for (const Game& game : games)
+        names << game.getName() + " [" + game.getCrc() + "]";
+    return MessageText::names(names);
+}
+} // namespace
 
 GameView::GameView(QWidget* parent) : QTableView(parent)
 {
@@ -97,10 +113,21 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
     // The menu bar carries these two keys as well.
     SharedShortcut::install(m_addAction);
     SharedShortcut::install(m_importAction);
+    // The keyboard's way to the context menu besides the Menu key (which Qt turns into a
+    // context menu event of its own): only while the list has the keyboard.
+    m_menuAction = Actions::create(this, "menuAction", QString(), "Context menu",
+                                   QKeySequence(Qt::SHIFT + Qt::Key_F10));
+    m_menuAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_menuAction, &QAction::triggered, this, &GameView::openMenuAtCurrent);
 
     m_model = new GameListModel(this);
     m_model->setObjectName("gameModel");
     setModel(m_model);
+    m_countTimer = new QTimer(this);
+    m_countTimer->setObjectName("countTimer");
+    m_countTimer->setSingleShot(true);
+    m_countTimer->setInterval(0);
+    connect(m_countTimer, &QTimer::timeout, this, &GameView::updateCounts);
 
     refresh();
 
@@ -108,6 +135,7 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
     m_contextMenu->setObjectName("gameContextMenu");
     for (const Entry& entry : entries)
         addAction(entry.action);
+    addAction(m_menuAction);
 
     connect(this, &GameView::customContextMenuRequested, this, &GameView::addContextualMenu);
     connect(this, &GameView::doubleClicked, this, &GameView::doubleClick);
@@ -158,6 +186,24 @@ void GameView::refresh()
     reselect(selected, current, true);
     sizeColumns();
     fixRowNumberWidth();
+    scheduleCounts();
+}
+
+void GameView::scheduleCounts()
+{
+    m_countsPending = true;
+    if (m_painted)
+        m_countTimer->start();
+}
+
+void GameView::updateCounts()
+{
+    m_countsPending = false;
+    QSqlQuery query(databaseConnection());
+    m_cheatsOn = query.exec("SELECT COUNT(*) FROM `Cheats` WHERE state='x'") && query.next()
+                     ? query.value(0).toInt()
+                     : -1;
+    emit countsChanged(m_model->gameCount(), m_cheatsOn);
 }
 
 void GameView::fixRowNumberWidth()
@@ -195,6 +241,15 @@ QList<Game> GameView::selectedGames() const
     const QModelIndexList rows = selectionModel()->selectedRows(0);
     for (const QModelIndex& row : rows)
         games << m_model->game(row.row());
+    return games;
+}
+
+QList<Game> GameView::targetGames() const
+{
+    QList<Game> games = selectedGames();
+    Game current;
+    if (games.isEmpty() && currentGame(&current))
+        games << current;
     return games;
 }
 
@@ -246,7 +301,17 @@ void GameView::manageCheats()
     CheatWindow* window = new CheatWindow(this, game);
     // What Save & Quit wrote stays in the status bar after the window has gone.
     connect(window, &CheatWindow::writeToStatusbar, this, &GameView::writeToStatusbar);
+    // The count of switched-on cheats follows each change, from the game's cheats the
+    // window holds anyway; it is read again from the database once the window is gone.
+    const int others = m_cheatsOn >= 0 ? m_cheatsOn - window->switchedOn() : -1;
+    connect(window, &CheatWindow::switchedOnChanged, this, [this, others](int cheats) {
+        if (others < 0)
+            return;
+        m_cheatsOn = others + cheats;
+        emit countsChanged(m_model->gameCount(), m_cheatsOn);
+    });
     ModalRun::exec(window, this);
+    scheduleCounts();
 }
 
 void GameView::addGame()
@@ -306,7 +371,7 @@ void GameView::deleteGame()
     Game current;
     if (!currentGame(&current))
         return;
-    const QList<Game> games = selectedGames();
+    const QList<Game> games = targetGames();
     // NKR's files of the games would go on running in PCSX2 with no game left in NKR to
     // switch them off: they are moved into the backup folder with the games.
     QStringList files;
@@ -319,13 +384,15 @@ void GameView::deleteGame()
             fileCrcs << game.getCrc();
         }
     }
-    QString question = "Do you really want to delete the game(s) ?";
+    // Named, so that a slip of the key (a row other than the one meant) shows before it
+    // costs anything.
+    QString question = "Do you really want to delete the game(s) ?\n\n" + namesOf(games);
     if (!files.isEmpty())
         question += "\n\nTheir cheat files will be moved into " +
                     QDir::toNativeSeparators(AppPaths::path("/fusion")) +
                     ", so PCSX2 stops running them:\n" + MessageText::list(files);
-    if (Prompt::question(this, "Need Confirmation", question, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (Prompt::question(this, "Need Confirmation", question, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) != QMessageBox::Yes)
         return;
     QStringList crcs;
     for (const Game& game : games) {
@@ -362,9 +429,11 @@ void GameView::importGame()
     if (LongWork::isRunning())
         return;
     const QStringList paths =
-        Prompt::getOpenFileNames(this, "Please choose an .nkr file", AppPaths::root(), "*.nkr");
+        Prompt::getOpenFileNames(this, "Please choose an .nkr file",
+                                 DialogFolders::start(DialogFolders::NkrImport), "*.nkr");
     if (paths.isEmpty())
         return;
+    DialogFolders::remember(DialogFolders::NkrImport, paths.first());
     ImportRequest request;
     request.nkrFiles = paths;
     runImport(request, false);
@@ -372,8 +441,8 @@ void GameView::importGame()
 
 QString GameView::pnachStartFolder() const
 {
-    const QString folder = readPath();
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : AppPaths::root();
+    // PCSX2's own folder holds the files to import, until the user has gone elsewhere.
+    return DialogFolders::start(DialogFolders::PnachImport, readPath());
 }
 
 void GameView::importPnach()
@@ -384,6 +453,7 @@ void GameView::importPnach()
         Prompt::getOpenFileNames(this, "Please choose .pnach files", pnachStartFolder(), "*.pnach");
     if (paths.isEmpty())
         return;
+    DialogFolders::remember(DialogFolders::PnachImport, paths.first());
     ImportRequest request;
     request.pnachPaths = paths;
     runImport(request, false);
@@ -398,6 +468,7 @@ void GameView::importPnachFolder()
                                      pnachStartFolder(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
+    DialogFolders::remember(DialogFolders::PnachImport, folder);
     ImportRequest request;
     request.pnachPaths = QStringList{folder};
     runImport(request, false);
@@ -409,6 +480,7 @@ void GameView::runImport(const ImportRequest& request, bool withStatus)
         if (withStatus)
             emit writeToStatusbar(text);
     });
+    const QStringList before = m_model->allCrcs();
     run.run(request);
     // An import of many files is not one step to take back; it keeps nothing to undo.
     forgetEdits();
@@ -417,7 +489,32 @@ void GameView::runImport(const ImportRequest& request, bool withStatus)
     // One reload for all files: a reload after every file would only cost time
     // (seconds for a thousand files on a large library).
     refresh();
+    const QSet<QString> known(before.begin(), before.end());
+    QStringList added;
+    for (const QString& crc : m_model->allCrcs()) {
+        if (!known.contains(crc))
+            added << crc;
+    }
+    if (!added.isEmpty())
+        showAdded(added);
     run.tell();
+}
+
+void GameView::showAdded(const QStringList& crcs)
+{
+    // A search typed before the import would hide what it brought.
+    if (m_model->isFiltered() && m_model->rowsOf(crcs).size() < crcs.size()) {
+        emit searchCleared();
+        if (m_model->isFiltered())
+            find(QString());
+    }
+    const QVector<int> rows = m_model->rowsOf(crcs);
+    if (rows.isEmpty())
+        return;
+    const QModelIndex first = m_model->index(rows.first(), 0);
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+    scrollTo(first);
 }
 
 void GameView::writeAll()
@@ -435,11 +532,13 @@ void GameView::exportGame()
     Game current;
     if (!currentGame(&current))
         return;
-    const QString folder = Prompt::getExistingDirectory(
-        this, "Please choose a folder", AppPaths::root(), QFileDialog::ShowDirsOnly);
+    const QString folder = Prompt::getExistingDirectory(this, "Please choose a folder",
+                                                        DialogFolders::start(DialogFolders::Export),
+                                                        QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    const QList<Game> games = selectedGames();
+    DialogFolders::remember(DialogFolders::Export, folder);
+    const QList<Game> games = targetGames();
     QList<NkrExportFailure> failures;
     const Result exported =
         NkrFile::exportGames(folder, games, &failures, [this](const Game& game) {
@@ -447,10 +546,13 @@ void GameView::exportGame()
                                   " ...");
         });
     emit writeToStatusbar("_null");
-    if (!failures.isEmpty())
-        Prompt::critical(this, "Export failed",
-                         "These games could not be exported:\n\n" +
-                             MessageText::exportFailures(failures));
+    if (!failures.isEmpty()) {
+        QString details;
+        const QString listed = MessageText::brief(MessageText::exportFailures(failures), &details,
+                                                  "Games not exported");
+        Prompt::withDetails(Prompt::Critical, this, "Export failed",
+                            "These games could not be exported:\n\n" + listed, details);
+    }
     Prompt::information(
         this, "Export finished",
         SummaryText::exported(exported.games, exported.cheats, folder, failures.size()) +
@@ -459,7 +561,7 @@ void GameView::exportGame()
 
 void GameView::uploadGame()
 {
-    const QList<Game> selected = selectedGames();
+    const QList<Game> selected = targetGames();
     if (selected.size() != 1)
         return;
     if (!m_upload) {
@@ -474,7 +576,7 @@ void GameView::uploadGame()
         return;
     }
 
-    // The selected game, which is what the user sees highlighted.
+    // The selected game, or the current one, which is what the user sees highlighted.
     const Game game = selected.first();
     emit writeToStatusbar("Uploading " + game.getName() + " [" + game.getCrc() + "]" + " ...");
 
@@ -489,6 +591,18 @@ void GameView::uploadGame()
                              (written.reason.isEmpty() ? "" : "\n" + written.reason));
         emit writeToStatusbar("_null");
     }
+}
+
+bool GameView::isUploading() const
+{
+    return m_upload && m_upload->isRunning();
+}
+
+void GameView::stopUpload()
+{
+    delete m_upload;
+    m_upload = nullptr;
+    emit writeToStatusbar("_null");
 }
 
 void GameView::doubleClick(QModelIndex index)
@@ -531,11 +645,58 @@ void GameView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
     EmptyListHint::paint(this, hintText());
+    m_painted = true;
+    if (m_countsPending && !m_countTimer->isActive())
+        m_countTimer->start();
+}
+
+bool GameView::viewportEvent(QEvent* event)
+{
+    // A name cut short by its column shows whole, with its CRC, where the pointer rests.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        QStyleOptionViewItem option = viewOptions();
+        option.rect = visualRect(index);
+        if (index.isValid() && index.column() == GameListModel::NameColumn &&
+            itemDelegate(index)->sizeHint(option, index).width() > option.rect.width()) {
+            const Game game = m_model->game(index.row());
+            QToolTip::showText(help->globalPos(), game.getName() + " [" + game.getCrc() + "]",
+                               viewport(), option.rect);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+bool GameView::event(QEvent* event)
+{
+    // The Menu key: the menu of the current row, at that row, not at the mouse.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        openMenuAtCurrent();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
+void GameView::openMenuAtCurrent()
+{
+    const QModelIndex current = selectionModel()->currentIndex();
+    QPoint point(0, 0);
+    if (current.isValid()) {
+        scrollTo(current);
+        const QRect row = visualRect(current);
+        point = QPoint(row.left() + row.height() / 2, row.center().y());
+    }
+    addContextualMenu(point);
 }
 
 void GameView::addContextualMenu(QPoint point)
 {
-    const int selected = selectionModel()->selectedRows(0).size();
+    const int selected = targetGames().size();
     for (QAction* action :
          {m_manageAction, m_addAction, m_editAction, m_deleteAction, m_importAction,
           m_importPnachAction, m_importPnachFolderAction, m_exportAction, m_uploadAction})

@@ -17,6 +17,7 @@ struct ImportRequest;
 class QAction;
 class QMenu;
 class QNetworkReply;
+class QTimer;
 class Game_UI;
 
 // The searchable table of games in the main window. Every operation on a game as a
@@ -38,8 +39,18 @@ public:
     // The one-line hint shown in the empty list; empty while the list shows rows.
     QString hintText() const;
 
+    // Whether a game is being sent to the upload server now.
+    bool isUploading() const;
+    // Stops the upload that is running, if any; it then reports nothing.
+    void stopUpload();
+
 signals:
     void writeToStatusbar(QString text);
+    // The list stopped searching: the search field is to be emptied.
+    void searchCleared();
+    // How many games the library holds and how many cheats are switched on (-1 when that
+    // could not be read), after every change.
+    void countsChanged(int games, int cheatsOn);
 
 public slots:
     void find(QString text);
@@ -69,6 +80,8 @@ private slots:
     void importOneFile(QString path);
 
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -78,11 +91,21 @@ protected:
 private:
     void sizeColumns();
     void fixRowNumberWidth();
+    // Counts the games and the switched-on cheats again, soon (see m_countTimer).
+    void scheduleCounts();
+    void updateCounts();
     // The CRCs of the selected games and of the current one, read before the list changes,
     // and the same games selected again afterwards where they are still listed.
     QStringList selectedCrcs(QString* current) const;
     // The games of the selected rows, in the order the selection model gives them.
     QList<Game> selectedGames() const;
+    // The games an action takes: the selected ones, or the current game when none is
+    // selected (after a search or a cheat window the current row is highlighted, and
+    // is what the user means).
+    QList<Game> targetGames() const;
+    // The context menu of the current row, where that row is, as the Menu key and
+    // Shift+F10 open it.
+    void openMenuAtCurrent();
     void reselect(const QStringList& crcs, const QString& current, bool scrollToCurrent);
     // Selects rows (ascending) and puts the cursor on currentRow (none when -1).
     void reselectRows(const QVector<int>& rows, int currentRow, bool scrollToCurrent);
@@ -91,7 +114,11 @@ private:
     // Imports with progress, reloads the list once and says how it went. withStatus:
     // the status bar names each file and gets "_null" at the end.
     void runImport(const ImportRequest& request, bool withStatus);
-    // Where the .pnach dialogs open: the cheats folder when it is set.
+    // After games were added: none of them hidden by a search, the first of them in the
+    // list current and selected.
+    void showAdded(const QStringList& crcs);
+    // Where the .pnach dialogs open: where the user last took .pnach files from, else the
+    // cheats folder when it is set.
     QString pnachStartFolder() const;
     // After a dialog over the list: the main window active again, the keyboard on the list.
 
@@ -106,6 +133,7 @@ private:
     QAction* m_importPnachFolderAction;
     QAction* m_exportAction;
     QAction* m_uploadAction;
+    QAction* m_menuAction;
     FtpUpload* m_upload = nullptr; // created with the first upload
     int m_uploadNewFormLines = 0;  // of the game being uploaded, for the closing box
     QUndoStack* m_undo = nullptr;
@@ -116,4 +144,11 @@ public:
 
 private:
     void record(const QString& text, const RowSnapshot& before);
+    // Counting the switched-on cheats reads every cheat (some milliseconds for a large
+    // library): it runs after the change has been shown, once for changes that come
+    // together, and at start only once the list has been painted.
+    QTimer* m_countTimer;
+    bool m_countsPending = false;
+    bool m_painted = false;
+    int m_cheatsOn = -1;
 };

@@ -62,6 +62,18 @@ void Game_UI::buildForm()
     m_layout->addWidget(m_cancelButton, 2, 1);
 }
 
+bool Game_UI::hasName()
+{
+    if (!m_nameField->text().trimmed().isEmpty())
+        return true;
+    // A game without a name is a blank row in the list, which no search finds.
+    Prompt::warning(this, "Fail",
+                    "Type the game's name: a game without a name cannot be found in the list.",
+                    QMessageBox::Ok);
+    m_nameField->setFocus();
+    return false;
+}
+
 QString Game_UI::checkedCrc()
 {
     const QString crc = m_crcField->text();
@@ -78,6 +90,8 @@ QString Game_UI::checkedCrc()
 
 void Game_UI::addGame()
 {
+    if (!hasName())
+        return;
     const QString crc = checkedCrc();
     if (crc.isEmpty())
         return;
@@ -92,6 +106,8 @@ void Game_UI::addGame()
 
 void Game_UI::editGame()
 {
+    if (!hasName())
+        return;
     const QString crc = checkedCrc();
     if (crc.isEmpty())
         return;

@@ -36,6 +36,8 @@ public slots:
 
 private:
     void buildForm();
+    // False, after a warning, when the name is empty or blank.
+    bool hasName();
     // The CRC as stored: upper case. Empty, after a warning, when PCSX2 could not load
     // cheats for it.
     QString checkedCrc();

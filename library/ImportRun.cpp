@@ -105,6 +105,11 @@ void ImportRun::run(const ImportRequest& request)
             m_notes << result.path +
                            ": some lines are not UTF-8 and were read as Latin-1 (check the "
                            "titles).";
+        if (result.descriptionLines > 0)
+            m_keptAside << result.path + ": " +
+                               SummaryText::amount(result.descriptionLines, "description line",
+                                                   "description lines") +
+                               " (author=, description=, comment=)";
     }
 }
 
@@ -124,15 +129,23 @@ void ImportRun::tell() const
         return;
     }
     if (!m_skipped.isEmpty() || !m_leftOut.isEmpty()) {
+        // What went wrong comes first, in the box and in its details; the lines that were
+        // set aside on purpose follow apart, so that they are not taken for errors.
         QStringList parts;
+        QString details;
         if (!m_skipped.isEmpty())
-            parts << "These files were not imported:\n\n" + MessageText::list(m_skipped);
+            parts << "These files were not imported:\n\n" +
+                         MessageText::brief(m_skipped, &details, "Files not imported");
         if (!m_leftOut.isEmpty())
             parts << "These lines were left out, as PCSX2 would not run them or NKR cannot "
                      "keep them:\n\n" +
-                         MessageText::list(m_leftOut);
-        Prompt::warning(m_parent, m_skipped.isEmpty() ? "Lines left out" : "Files skipped",
-                        parts.join("\n\n"));
+                         MessageText::brief(m_leftOut, &details, "Lines left out");
+        MessageText::addSection(&details,
+                                "Not errors: lines set aside because they only describe a cheat",
+                                m_keptAside);
+        Prompt::withDetails(Prompt::Warning, m_parent,
+                            m_skipped.isEmpty() ? "Lines left out" : "Files skipped",
+                            parts.join("\n\n"), details);
     }
     QString summary =
         SummaryText::imported(m_files, m_skipped.size(), m_games, m_cheats, m_leftOut.size());

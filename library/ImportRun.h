@@ -31,8 +31,9 @@ public:
     void run(const ImportRequest& request);
 
     // Says how it went: a cancelled import says what it left; otherwise the files
-    // skipped and the lines left out are named in one warning ("Files skipped"), and a
-    // summary ("Import finished") ends it. Nothing is shown for an empty request.
+    // skipped and the lines left out are named in one warning ("Files skipped"; long
+    // lists whole in its details, with the description lines set aside after them), and
+    // a summary ("Import finished") ends it. Nothing is shown for an empty request.
     void tell() const;
 
 private:
@@ -55,4 +56,5 @@ private:
     QStringList m_notes;  // "<path>: <note>", files read in a way worth knowing
     QStringList m_skipped;
     QStringList m_leftOut;
+    QStringList m_keptAside; // "<path>: <n> description lines (...)", per .pnach file
 };

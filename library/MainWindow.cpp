@@ -4,6 +4,7 @@
 #include "app/ModalRun.h"
 #include "app/Prompt.h"
 #include "app/Settings.h"
+#include "app/WindowFit.h"
 #include "app/WorkingFolders.h"
 #include "library/CheatsFolderRun.h"
 #include "library/GameView.h"
@@ -15,7 +16,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QIcon>
-#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -25,7 +25,7 @@ MainWindow::MainWindow() : QWidget(nullptr)
     setObjectName("mainWindow");
     setWindowTitle("NKR - Kaliberon. v" + APP_VERSION + " By " + AUTHOR_NAME);
     setWindowIcon(QIcon(":/icons/nkr"));
-    resize(readResolution(0).toWindowSize(screen()->availableSize()));
+    WindowFit::open(this, readResolution(0).toWindowSize());
 
     askForSupport();
 
@@ -53,10 +53,12 @@ MainWindow::MainWindow() : QWidget(nullptr)
     m_menuBar->setUndoStack(m_gameView->undoStack());
     connect(m_toolBar, &ToolBar::importGameClicked, m_gameView, &GameView::importGame);
     connect(m_toolBar, &ToolBar::searching, m_gameView, &GameView::find);
+    connect(m_gameView, &GameView::searchCleared, m_toolBar, &ToolBar::clearSearch);
 
     m_statusBar = new StatusBar(this);
     connect(m_gameView, &GameView::writeToStatusbar, m_statusBar, &StatusBar::write);
     connect(m_menuBar, &MenuBar::writeToStatusBar, m_statusBar, &StatusBar::write);
+    connect(m_gameView, &GameView::countsChanged, m_statusBar, &StatusBar::showCounts);
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +92,20 @@ void MainWindow::askForSupport()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // An upload would be dropped without a word when the program ends.
+    if (m_gameView && m_gameView->isUploading()) {
+        if (Prompt::question(this, "Upload in progress",
+                             "A game is still being sent to NKR's server.\n\nStop the upload "
+                             "and quit?\nYes: stop it and quit.\nNo: let it finish; NKR stays "
+                             "open.",
+                             QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No) != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+        // Before the scratch folder goes: the upload reads its file from there.
+        m_gameView->stopUpload();
+    }
     if (event->type() == QEvent::Close)
         writeResolution(0, Resolution::fromSize(size()));
     removeTempFolder();

@@ -11,6 +11,7 @@ class StatusBar;
 
 // The program's only top-level window: menu bar, tool bar, game list and status bar
 // stacked in one column. It builds and wires its children; the work happens in them.
+// Closing it during an upload asks whether to stop the upload.
 class MainWindow : public QWidget
 {
     Q_OBJECT

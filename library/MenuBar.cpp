@@ -2,8 +2,9 @@
 
 #include "app/About.h"
 #include "app/Actions.h"
-#include "app/AppPaths.h"
 #include "app/Constants.h"
+#include "app/DialogFolders.h"
+#include "app/Help.h"
 #include "app/LongWork.h"
 #include "app/ModalRun.h"
 #include "app/Options_UI.h"
@@ -69,6 +70,10 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     m_aboutAction = entry(m_supportMenu, "menuAboutAction", ":/icons/about", "&About NKR");
     m_tutorialsAction = entry(m_supportMenu, "menuTutorialsAction", ":/icons/tuto", "&Tutorials");
     m_feedbackAction = entry(m_supportMenu, "menuFeedbackAction", ":/icons/feedback", "&FeedBack");
+    m_quitAction = entry(m_gamesMenu, "menuQuitAction", ":/icons/ko", "&Quit",
+                         QKeySequence(Qt::CTRL + Qt::Key_Q));
+    m_helpAction =
+        entry(m_supportMenu, "menuHelpAction", ":/icons/tuto", "&Help", QKeySequence(Qt::Key_F1));
 
     // The game list carries Ctrl+N and Ctrl+I as well; see SharedShortcut.
     SharedShortcut::install(m_addGameAction);
@@ -89,6 +94,10 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     connect(m_aboutAction, &QAction::triggered, this, &MenuBar::showAbout);
     connect(m_tutorialsAction, &QAction::triggered, this, &MenuBar::showTutorials);
     connect(m_feedbackAction, &QAction::triggered, this, &MenuBar::showFeedback);
+    // As the title-bar button: the main window asks about a running upload, stores its
+    // size and ends the program.
+    connect(m_quitAction, &QAction::triggered, this, [this] { window()->close(); });
+    connect(m_helpAction, &QAction::triggered, this, &MenuBar::showHelp);
 
     m_gamesMenu->addAction(m_addGameAction);
     m_gamesMenu->addAction(m_importGameAction);
@@ -98,8 +107,11 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     m_gamesMenu->addAction(m_writeAllAction);
     m_gamesMenu->addAction(m_takeOverAction);
     m_gamesMenu->addAction(m_checkFolderAction);
+    m_gamesMenu->addSeparator();
+    m_gamesMenu->addAction(m_quitAction);
     m_optionsMenu->addAction(m_settingsAction);
     m_optionsMenu->addAction(m_checkUpdatesAction);
+    m_supportMenu->addAction(m_helpAction);
     m_supportMenu->addAction(m_aboutAction);
     m_supportMenu->addAction(m_tutorialsAction);
     m_supportMenu->addAction(m_feedbackAction);
@@ -121,10 +133,11 @@ void MenuBar::importDatabase()
     if (Prompt::question(this, "Need Confirmation", caution, QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
-    const QString path =
-        Prompt::getOpenFileName(this, "Choose the 2nd database file", AppPaths::root(), "*");
+    const QString path = Prompt::getOpenFileName(this, "Choose the 2nd database file",
+                                                 DialogFolders::start(DialogFolders::Merge), "*");
     if (path.isEmpty())
         return;
+    DialogFolders::remember(DialogFolders::Merge, path);
 
     DatabaseMergeResult result;
     {
@@ -207,6 +220,8 @@ void MenuBar::showOptions()
 {
     // Not waited for: the dialog makes itself modal and deletes itself when it ends.
     Options_UI* dialog = new Options_UI(this);
+    // The status bar's folder line shows the new folder at once.
+    connect(dialog, &Options_UI::saved, this, [this] { emit writeToStatusBar("_null"); });
     dialog->show();
 }
 
@@ -215,6 +230,11 @@ void MenuBar::showAbout()
     // Not waited for: the dialog makes itself modal and deletes itself when it ends.
     About* dialog = new About(this);
     dialog->show();
+}
+
+void MenuBar::showHelp()
+{
+    ModalRun::exec(new Help(this));
 }
 
 void MenuBar::showFeedback()

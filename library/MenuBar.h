@@ -34,6 +34,8 @@ public slots:
     void showOptions();
     void showAbout();
     void showFeedback();
+    // The page of keys and of the main road (F1).
+    void showHelp();
     void showTutorials();
     void checkUpdates();
 
@@ -55,4 +57,6 @@ private:
     QAction* m_tutorialsAction;
     QAction* m_feedbackAction;
     QAction* m_checkUpdatesAction;
+    QAction* m_quitAction;
+    QAction* m_helpAction;
 };

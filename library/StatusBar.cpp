@@ -1,6 +1,9 @@
 #include "library/StatusBar.h"
 
 #include "app/Settings.h"
+#include "app/SummaryText.h"
+
+#include <QLabel>
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
 {
@@ -8,7 +11,18 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
     QFont font("Arial");
     font.setItalic(true);
     setFont(font);
+    m_counts = new QLabel(this);
+    m_counts->setObjectName("countsLabel");
+    addPermanentWidget(m_counts);
     showDefault();
+}
+
+void StatusBar::showCounts(int games, int cheatsOn)
+{
+    QString text = SummaryText::amount(games, "game", "games");
+    if (cheatsOn >= 0)
+        text += ", " + SummaryText::amount(cheatsOn, "cheat", "cheats") + " switched on";
+    m_counts->setText(text);
 }
 
 void StatusBar::write(QString text)

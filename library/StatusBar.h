@@ -2,7 +2,10 @@
 
 #include <QStatusBar>
 
-// The line at the bottom: the cheats folder by default, or the last text sent to it.
+class QLabel;
+
+// The line at the bottom: the cheats folder by default, or the last text sent to it; on
+// the right, how many games the library holds and how many cheats are switched on.
 class StatusBar : public QStatusBar
 {
     Q_OBJECT
@@ -13,7 +16,11 @@ public:
 public slots:
     // "_null" restores the folder line; any other text stays until the next one.
     void write(QString text);
+    // cheatsOn -1: not known (the database could not be read), only the games are told.
+    void showCounts(int games, int cheatsOn);
 
 private:
     void showDefault();
+
+    QLabel* m_counts;
 };

@@ -32,3 +32,8 @@ ToolBar::ToolBar(QWidget* parent) : QToolBar(parent)
     connect(m_searchField, &QLineEdit::textChanged, this, &ToolBar::searching);
     addWidget(m_searchField);
 }
+
+void ToolBar::clearSearch()
+{
+    m_searchField->clear();
+}

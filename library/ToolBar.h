@@ -14,6 +14,10 @@ class ToolBar : public QToolBar
 public:
     explicit ToolBar(QWidget* parent);
 
+public slots:
+    // Empties the search field, which lists every game again.
+    void clearSearch();
+
 signals:
     void addGameClicked();
     void importGameClicked();

@@ -86,7 +86,9 @@ bool WriteAll::run(QWidget* parent)
             }
         }
     }
-    QString summary = SummaryText::wroteAll(files, cheats, folder, foreign, failed, notReached);
+    QString details;
+    QString summary =
+        SummaryText::wroteAll(files, cheats, folder, foreign, failed, notReached, &details);
     // Files loaded for the same games beside NKR's run too, whatever the ticks say.
     QSet<QString> written;
     for (const Game& game : qAsConst(games))
@@ -99,11 +101,12 @@ bool WriteAll::run(QWidget* parent)
             beside << folder + "/" + file.name;
     }
     if (beside.isEmpty()) {
-        Prompt::information(parent, "Write all finished", summary);
+        Prompt::withDetails(Prompt::Information, parent, "Write all finished", summary, details);
         return false;
     }
-    summary += "\n\nPCSX2 also loads these files for the same games:\n" +
-               MessageText::list(beside) +
+    summary += "\n\nPCSX2 also loads " +
+               SummaryText::amount(beside.size(), "other file", "other files") +
+               " for the same games:\n" + MessageText::list(beside.mid(0, 5)) +
                "\nTheir lines outside sections run too, whatever the ticks in NKR say; their "
                "sections run when switched on in the emulator.\n\nTake the cheats folder over "
                "now? Their cheats come into NKR, switched on as PCSX2 runs them, and the files "

@@ -73,6 +73,9 @@ def main():
 
         desktop.key(main_window, "ctrl+shift+s")
         settings = desktop.wait_window("Settings")
+        # The folder field can be typed in: the keyboard goes on to the folder button, so
+        # that no blinking text cursor makes every picture differ.
+        desktop.key(settings, "Tab")
         shoot(desktop, out, "settings.png", settings)
         desktop.answer_message_box("Settings", "Escape")
 

@@ -17,8 +17,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QtTest>
+#include <memory>
 
 class TestDialogs : public QObject
 {
@@ -46,7 +48,7 @@ private slots:
         auto* path = dialog->findChild<QLineEdit*>("pathEdit");
         auto* update = dialog->findChild<QCheckBox*>("updateCheck");
         QCOMPARE(path->text(), QString("C:/"));
-        QVERIFY(path->isReadOnly());
+        QVERIFY(!path->isReadOnly()); // typed as well as chosen
         QVERIFY(update->isChecked());
         QCOMPARE(update->text(), QString("Automatically check for updates"));
         QVERIFY(QFile::exists(folder.path("/config/options.ini")));
@@ -165,10 +167,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
 
         PromptScript script;
-        script.answer(QString("/new/PCSX2, nightly;\u00e9/cheats"));
+        const QString chosen = folder.path("/new/PCSX2, nightly;\u00e9/cheats");
+        QVERIFY(QDir().mkpath(chosen));
+        script.answer(chosen);
         QTest::mouseClick(dialog->findChild<QPushButton*>("folderButton"), Qt::LeftButton);
-        QCOMPARE(dialog->findChild<QLineEdit*>("pathEdit")->text(),
-                 QString("/new/PCSX2, nightly;\u00e9/cheats"));
+        QCOMPARE(dialog->findChild<QLineEdit*>("pathEdit")->text(), chosen);
         dialog->findChild<QCheckBox*>("updateCheck")->click();
         // Choosing a folder alone writes nothing.
         QCOMPARE(TestFolder::readFile(folder.path("/config/options.ini")), before);
@@ -184,7 +187,7 @@ private slots:
         QTRY_VERIFY(alive.isNull());
 
         if (writes) {
-            QCOMPARE(readPath(), QString("/new/PCSX2, nightly;\u00e9/cheats"));
+            QCOMPARE(readPath(), chosen);
             QCOMPARE(optionsValue(folder, "Options/update"), QString("0"));
         } else {
             QCOMPARE(TestFolder::readFile(folder.path("/config/options.ini")), before);
@@ -203,7 +206,9 @@ private slots:
         dialog->show();
 
         PromptScript script;
-        script.answer(QString("/games/pcsx2/cheats"));
+        const QString chosen = root.path() + "/games/pcsx2/cheats";
+        QVERIFY(QDir().mkpath(chosen));
+        script.answer(chosen);
         QTest::mouseClick(dialog->findChild<QPushButton*>("folderButton"), Qt::LeftButton);
         QTest::mouseClick(dialog->findChild<QPushButton*>("validateButton"), Qt::LeftButton);
         QCOMPARE(script.count(Prompt::Warning), 1);
@@ -211,9 +216,88 @@ private slots:
         QVERIFY(script.last(Prompt::Warning).text.contains(root.path() + "/config/options.ini"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!alive.isNull());
-        QCOMPARE(dialog->findChild<QLineEdit*>("pathEdit")->text(), QString("/games/pcsx2/cheats"));
+        QCOMPARE(dialog->findChild<QLineEdit*>("pathEdit")->text(), chosen);
         AppPaths::setRootForTesting(QString());
         delete dialog;
+    }
+
+    // The folder can be typed: a folder that exists is stored as typed (without the blanks
+    // around it); one that does not, or none at all, is refused with a message and the
+    // dialog stays with the text, ready to be corrected. "Browse" opens where the typed
+    // path leads.
+    void typedFolderIsCheckedOnValidate_data()
+    {
+        QTest::addColumn<QString>("typed"); // "<here>" stands for the test folder
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("browseOpensOn");
+        QTest::newRow("folder that exists") << "  <here>/PCSX2 nightly/cheats "
+                                            << "<here>/PCSX2 nightly/cheats"
+                                            << "<here>/PCSX2 nightly/cheats";
+        QTest::newRow("folder missing") << "<here>/PCSX2 nightly/cheats/missing/deeper"
+                                        << ""
+                                        << "<here>/PCSX2 nightly/cheats";
+        QTest::newRow("nothing typed") << ""
+                                       << ""
+                                       << "<here>";
+    }
+    void typedFolderIsCheckedOnValidate()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, browseOpensOn);
+        TestFolder folder(false);
+        const auto here = [&](QString text) { return text.replace("<here>", folder.root()); };
+        QVERIFY(QDir().mkpath(folder.path("/PCSX2 nightly/cheats")));
+        writeOptions(folder.path("/old"), true);
+        const QByteArray before = TestFolder::readFile(folder.path("/config/options.ini"));
+        QWidget parent;
+        auto* dialog = new Options_UI(&parent);
+        QPointer<Options_UI> alive(dialog);
+        QSignalSpy saved(dialog, &Options_UI::saved);
+        dialog->show();
+        auto* path = dialog->findChild<QLineEdit*>("pathEdit");
+        path->setText(here(typed));
+
+        PromptScript script; // the folder dialog is cancelled
+        QTest::mouseClick(dialog->findChild<QPushButton*>("folderButton"), Qt::LeftButton);
+        QCOMPARE(script.last(Prompt::ExistingDirectory).directory, here(browseOpensOn));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("validateButton"), Qt::LeftButton);
+        if (!stored.isEmpty()) {
+            QTRY_VERIFY(alive.isNull());
+            QCOMPARE(readPath(), here(stored));
+            QCOMPARE(saved.count(), 1);
+            return;
+        }
+        QCOMPARE(script.titles().last(), QString("Folder not found"));
+        const QString message = script.last(Prompt::Warning).text;
+        QVERIFY2(typed.isEmpty() ? message.startsWith("No folder was given.")
+                                 : message.contains(here(typed) + "\ndoes not exist."),
+                 qPrintable(message));
+        QCOMPARE(script.last(Prompt::Warning).parent, dialog);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alive.isNull());
+        QCOMPARE(path->text(), here(typed));
+        QCOMPARE(TestFolder::readFile(folder.path("/config/options.ini")), before);
+        QCOMPARE(saved.count(), 0);
+        delete dialog;
+    }
+
+    // Once the settings are validated, the status bar's folder line names the new folder.
+    void validatedFolderShowsInTheStatusBar()
+    {
+        TestFolder folder;
+        folder.setCheatsFolder("");
+        std::unique_ptr<PromptScript> quiet(new PromptScript); // a support prompt says No
+        MainWindow window;
+        quiet.reset();
+        auto* status = window.findChild<QStatusBar*>("statusBar");
+        QCOMPARE(status->currentMessage(), QString("Your PCSX2 Cheats folder is:      "));
+        window.findChild<QAction*>("menuSettingsAction")->trigger();
+        auto* dialog = window.findChild<Options_UI*>();
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit*>("pathEdit")->setText(folder.root());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("validateButton"), Qt::LeftButton);
+        QCOMPARE(status->currentMessage(), "Your PCSX2 Cheats folder is:      " + folder.root());
     }
 
     void aboutShowsVersionAndLinks()
@@ -302,7 +386,9 @@ private slots:
 
         TestFolder folder;
         folder.setCheatsFolder("/games/cheats");
+        std::unique_ptr<PromptScript> quiet(new PromptScript); // a support prompt says No
         MainWindow window;
+        quiet.reset();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* menuBar = window.findChild<QMenuBar*>("menuBar");

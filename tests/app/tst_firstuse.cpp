@@ -3,6 +3,7 @@
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QtTest>
 
@@ -88,7 +89,11 @@ private slots:
                          "So, please choose the \"cheats\" folder inside the pcsx2 main folder.\n"
                          "\n"
                          "e.g. C:/PCSX2/cheats or C:/program files/PCSX2/cheats, depending of "
-                         "where PCSX2 is"));
+                         "where PCSX2 is") +
+                     (pcsx2Installed ? "\n\nPCSX2's cheats folder was found at " +
+                                           QDir::toNativeSeparators(found) +
+                                           ". The next window opens there: choose it to keep it."
+                                     : QString()));
         QCOMPARE(welcome.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
         // The dialog opens on PCSX2's folder, or on the nearest existing folder above the
@@ -107,7 +112,11 @@ private slots:
                                         "automatically search if there is a new update?"));
         QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
 
-        QCOMPARE(script.shown.last().text, QString("Good !\n We can start now"));
+        // "We can start now" only with a folder to write the cheats into.
+        QCOMPARE(script.shown.last().text,
+                 storedPath.isEmpty() ? QString("Good !\n You can start once the \"cheats\" "
+                                                "folder is chosen in Options > Settings.")
+                                      : QString("Good !\n We can start now"));
 
         QSettings raw(folder.path("/config/options.ini"), QSettings::IniFormat);
         QCOMPARE(raw.value("Options/path").toString(), storedPath);

@@ -65,9 +65,21 @@ private slots:
         QVERIFY(!child<QRadioButton>(&dialog, "activeButton")->isChecked());
         QCOMPARE(child<QPushButton>(&dialog, "actionButton")->text(), QString("Add"));
 
+        // A cheat with neither a title nor a code is refused; either one is enough.
         dialog.show();
         QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
-        QCOMPARE(storedCheats(), QStringList{"|||ADF1240C"});
+        code->setPlainText(" \n ");
+        QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
+        QCOMPARE(storedCheats(), QStringList{});
+        QCOMPARE(prompts.titles(), (QStringList{"Fail", "Fail"}));
+        QCOMPARE(prompts.last(Prompt::Warning).text,
+                 QString("Type a title or a code: a cheat with neither is not stored."));
+        QVERIFY(dialog.isVisible());
+        code->clear();
+        QTest::keyClicks(title, "Moon jump");
+        prompts.shown.clear();
+        QTest::mouseClick(child<QPushButton>(&dialog, "actionButton"), Qt::LeftButton);
+        QCOMPARE(storedCheats(), QStringList{"Moon jump|||ADF1240C"});
         QCOMPARE(prompts.titles(), QStringList{"Cheat added"});
         QCOMPARE(prompts.last(Prompt::Information).text, QString("The cheat has been added"));
         QCOMPARE(prompts.last(Prompt::Information).parent, &dialog);
@@ -89,6 +101,24 @@ private slots:
         dialog.show();
         code->setPlainText(QString("20B31721 24020002 ").repeated(10));
         QTRY_COMPARE(code->document()->firstBlock().layout()->lineCount(), 1);
+    }
+
+    // Tab in the code box goes on to the next field, as everywhere else in the form, and
+    // types nothing.
+    void tabLeavesTheCodeBox()
+    {
+        TestFolder folder;
+        Cheat_UI dialog(nullptr, game);
+        auto* code = child<QTextEdit>(&dialog, "codeBox");
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        code->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), code);
+        QTest::keyClicks(code, "20B31721");
+        QTest::keyClick(code, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != code);
+        QCOMPARE(code->toPlainText(), QString("20B31721"));
     }
 
     void fieldsAreStoredExactlyAsTyped()

@@ -10,11 +10,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSqlQuery>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -109,22 +111,24 @@ private slots:
         QCOMPARE(shown(quoted), QStringList{"Quoted:"});
     }
 
-    // Titles in the user's language, letter case and accents aside; the state modes put
-    // one group above the other, each by title.
+    // Titles in the user's language, letter case and accents aside, numbers by value; the
+    // state modes put one group above the other, each by title.
     void sortsByTitleOrState_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("name A-Z") << 0
-                                  << QStringList{"alpha:x", "beta:", "\u00c9nergie:x", "gamma:x",
-                                                 "Zeta:"};
-        QTest::newRow("name Z-A") << 1
-                                  << QStringList{"Zeta:", "gamma:x", "\u00c9nergie:x",
-                                                 "beta:", "alpha:x"};
+                                  << QStringList{"alpha:x", "beta:",   "\u00c9nergie:x", "gamma:x",
+                                                 "Lv 9:",   "Lv 10:x", "Lv 100:x",       "Zeta:"};
+        QTest::newRow("name Z-A") << 1 << QStringList{"Zeta:", "Lv 100:x", "Lv 10:x",
+                                                      "Lv 9:", "gamma:x",  "\u00c9nergie:x",
+                                                      "beta:", "alpha:x"};
         QTest::newRow("enabled first")
-            << 2 << QStringList{"alpha:x", "\u00c9nergie:x", "gamma:x", "beta:", "Zeta:"};
+            << 2 << QStringList{"alpha:x",  "\u00c9nergie:x", "gamma:x", "Lv 10:x",
+                                "Lv 100:x", "beta:",          "Lv 9:",   "Zeta:"};
         QTest::newRow("disabled first")
-            << 3 << QStringList{"beta:", "Zeta:", "alpha:x", "\u00c9nergie:x", "gamma:x"};
+            << 3 << QStringList{"beta:",          "Lv 9:",   "Zeta:",   "alpha:x",
+                                "\u00c9nergie:x", "gamma:x", "Lv 10:x", "Lv 100:x"};
     }
     void sortsByTitleOrState()
     {
@@ -136,6 +140,9 @@ private slots:
         insert("gamma", true);
         insert("\u00c9nergie", true);
         insert("beta", false);
+        insert("Lv 100", true);
+        insert("Lv 9", false);
+        insert("Lv 10", true);
         CheatView view(nullptr, game);
         view.refresh(mode);
         QCOMPARE(shown(view), expected);
@@ -201,6 +208,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
         // After separators: the whole list, and taking changes back.
         const QStringList all{"", "Enable all", "Disable all", "", "Undo", "Redo"};
+        view.setCurrentIndex(QModelIndex());
         QCOMPARE(menuEntries(view), QStringList({"Save && Quit", "Add"}) + all);
         clickRow(view, "a");
         QCOMPARE(menuEntries(view),
@@ -208,6 +216,57 @@ private slots:
         clickRow(view, "b", Qt::ControlModifier);
         QCOMPARE(menuEntries(view),
                  QStringList({"Save && Quit", "Enable / Disable", "Add", "Delete"}) + all);
+    }
+
+    // With nothing selected, the current row is what the keys act on, and the menu the
+    // keyboard opens is that row's, at that row.
+    void theHighlightedRowIsActedOn_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Menu key") << "menu key";
+        QTest::newRow("Shift+F10") << "shift+f10";
+        QTest::newRow("Delete") << "delete";
+    }
+    void theHighlightedRowIsActedOn()
+    {
+        QFETCH(QString, way);
+        TestFolder folder;
+        insert("a", false);
+        insert("b", true);
+        insert("c", false);
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        QVERIFY(QTest::qWaitForWindowActive(&shownView.window));
+        QTRY_COMPARE(QApplication::focusWidget(), &view);
+        const QModelIndex b = view.model()->index(rowOf(view, "b"), 2);
+        view.selectionModel()->clearSelection();
+        view.selectionModel()->setCurrentIndex(b, QItemSelectionModel::NoUpdate);
+        PromptScript prompts;
+
+        if (way == "delete") {
+            prompts.answer(QMessageBox::Yes);
+            QTest::keyClick(&view, Qt::Key_Delete);
+            QCOMPARE(prompts.titles(), QStringList{"Need Confirmation"});
+            QVERIFY(prompts.shown.first().text.endsWith("\n\nb"));
+            QCOMPARE(shown(view), (QStringList{"a:", "c:"}));
+            return;
+        }
+        auto* menu = view.findChild<QMenu*>("cheatMenu");
+        if (way == "menu key") {
+            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+            QApplication::sendEvent(&view, &key);
+        } else {
+            QTest::keyClick(&view, Qt::Key_F10, Qt::ShiftModifier);
+        }
+        QTRY_VERIFY(menu->isVisible());
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        QCOMPARE(entries.mid(0, 5),
+                 (QStringList{"Save && Quit", "Enable / Disable", "Add", "Edit", "Delete"}));
+        const QRect row = view.visualRect(b).translated(view.viewport()->mapToGlobal({}));
+        QVERIFY(menu->pos().y() >= row.top() && menu->pos().y() <= row.bottom());
+        menu->hide();
     }
 
     void tabFlipsEachSelectedCheatOnItsOwn()
@@ -367,8 +426,9 @@ private slots:
             QTest::keyClick(&view, Qt::Key_Delete);
             QCOMPARE(prompts.titles(), QStringList{"Need Confirmation"});
             QCOMPARE(prompts.shown.first().text,
-                     QString("Do you really want to delete the cheat(s)"));
+                     QString("Do you really want to delete the cheat(s)\n\na\nc"));
             QCOMPARE(prompts.shown.first().buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(prompts.shown.first().defaultButton, QMessageBox::No);
             QCOMPARE(shown(view).size(), 3);
         }
         {
@@ -541,6 +601,32 @@ private slots:
             TestFolder::readFile(folder.path("/ADF1240C.pnach")).contains("\n//Max HP\n");
         QCOMPARE(ticked, written);
         QCOMPARE(ticked, state == "x");
+    }
+
+    // A title cut short by its column shows whole in a tool tip; a title that fits shows
+    // the list's own tip, its keys.
+    void cutTitlesShowWholeInATip()
+    {
+        TestFolder folder;
+        const QString longTitle = QString(200, QChar('W'));
+        insert(longTitle, true);
+        insert("short", false);
+        ShownView shownView;
+        CheatView& view = *shownView.view;
+        QVERIFY(QTest::qWaitForWindowExposed(&shownView.window));
+        const auto tipAt = [&view](const QString& title) {
+            const QRect cell = view.visualRect(view.model()->index(rowOf(view, title), 2));
+            QHelpEvent help(QEvent::ToolTip, cell.center(),
+                            view.viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(view.viewport(), &help);
+        };
+        tipAt(longTitle);
+        QTRY_COMPARE(QToolTip::text(), longTitle);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        tipAt("short");
+        QTRY_COMPARE(QToolTip::text(), view.toolTip());
+        QToolTip::hideText();
     }
 
     // However long a title is, the state column stays in sight, and the title is cut

@@ -162,16 +162,18 @@ private slots:
         }
     }
 
-    void sizeIsStoredOnlyByARealClose_data()
+    // Most users leave through "Save & Quit" or Escape: the size is kept whichever way,
+    // and the next window opens at it.
+    void sizeIsStoredWhicheverWayTheWindowIsLeft_data()
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QSize>("stored");
         QTest::newRow("close button") << "close" << QSize(700, 420);
-        QTest::newRow("Save & Quit") << "save" << QSize(640, 480);
-        QTest::newRow("Ctrl+S") << "ctrl+s" << QSize(640, 480);
-        QTest::newRow("Escape") << "escape" << QSize(640, 480);
+        QTest::newRow("Save & Quit") << "save" << QSize(700, 420);
+        QTest::newRow("Ctrl+S") << "ctrl+s" << QSize(700, 420);
+        QTest::newRow("Escape") << "escape" << QSize(700, 420);
     }
-    void sizeIsStoredOnlyByARealClose()
+    void sizeIsStoredWhicheverWayTheWindowIsLeft()
     {
         QFETCH(QString, way);
         QFETCH(QSize, stored);
@@ -196,6 +198,8 @@ private slots:
         QCOMPARE(readResolution(1).toSize(), stored);
         QCOMPARE(QFile::exists(folder.path("/ADF1240C.pnach")),
                  way.startsWith("save") || way == "ctrl+s");
+        CheatWindow next(nullptr, game);
+        QCOMPARE(next.size(), stored);
     }
 
     void failedSaveKeepsTheWindowOpen()
@@ -340,9 +344,8 @@ private slots:
         QCOMPARE(window.isVisible(), !closed);
         QCOMPARE(QFile::exists(folder.path("/ADF1240C.pnach")), written && asked);
         QCOMPARE(storedStates(), before);
-        // Only a real close keeps the size, and only when the window did close.
-        QCOMPARE(readResolution(1).toSize(),
-                 closed && way == "close" ? QSize(700, 420) : QSize(640, 480));
+        // The size is kept when the window did close, whichever way.
+        QCOMPARE(readResolution(1).toSize(), closed ? QSize(700, 420) : QSize(640, 480));
     }
 
     // Yes writes as Save & Quit does: when the file cannot be written, the window stays
@@ -414,6 +417,74 @@ private slots:
         QVERIFY(QApplication::focusWidget() != search);
         QCOMPARE(storedStates(), (QStringList{"Max HP:x", "Max money:"}));
         QVERIFY(!view->hasUnsavedChanges());
+    }
+
+    // Tab flips cheats in the list, so the other Tab keys are the way out: Shift+Tab and
+    // Ctrl+Tab (Ctrl+Shift+Tab) take the keyboard to the tool bar, flipping nothing. The
+    // list's tool tip tells both.
+    void keyboardLeavesTheList_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Shift+Tab")
+            << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    void keyboardLeavesTheList()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TestFolder folder;
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max HP", "1", true)));
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max money", "1", false)));
+        CheatWindow window(nullptr, game);
+        auto* view = window.findChild<CheatView*>("cheatView");
+        auto* toolbar = window.findChild<CheatToolbar*>("cheatToolbar");
+        showActive(window);
+        view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        view->setCurrentIndex(view->model()->index(1, 2));
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->parentWidget(), toolbar);
+        QCOMPARE(storedStates(), (QStringList{"Max HP:x", "Max money:"}));
+
+        // Back in the list, Tab still flips the current cheat and stays there.
+        view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        QTest::keyClick(view, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view);
+        QCOMPARE(storedStates(), (QStringList{"Max HP:x", "Max money:x"}));
+        QVERIFY(view->toolTip().contains("Shift+Tab or Ctrl+Tab"));
+    }
+
+    // Escape in the search field clears the search first; only in an empty field does it
+    // close the window.
+    void escapeClearsTheSearchFirst()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max HP", "1", false)));
+        QVERIFY(dbInsertCheat(Cheat(0, "ADF1240C", "Max money", "1", false)));
+        CheatWindow window(nullptr, game);
+        auto* view = window.findChild<CheatView*>("cheatView");
+        auto* search = window.findChild<QLineEdit*>("cheatSearchField");
+        QVERIFY(search->isClearButtonEnabled());
+        QTimer::singleShot(0, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            search->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), search);
+            QTest::keyClicks(search, "money");
+            QCOMPARE(titles(view), QStringList{"Max money"});
+            QTest::keyClick(search, Qt::Key_Escape);
+            QCOMPARE(search->text(), QString());
+            QCOMPARE(titles(view), (QStringList{"Max HP", "Max money"}));
+            QVERIFY(window.isVisible());
+            QCOMPARE(QApplication::focusWidget(), search);
+            QTest::keyClick(search, Qt::Key_Escape);
+        });
+        QCOMPARE(window.exec(), int(QDialog::Rejected));
+        QVERIFY(!window.isVisible());
     }
 
     // An empty list tells what to do: add or import cheats, or clear the search.

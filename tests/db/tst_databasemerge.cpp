@@ -1,4 +1,5 @@
 #include "app/AppPaths.h"
+#include "app/DialogFolders.h"
 #include "db/Database.h"
 #include "db/DatabaseMerge.h"
 #include "library/GameView.h"
@@ -442,7 +443,7 @@ private slots:
         const Prompt::Request dialog = script.shown[1];
         QCOMPARE(dialog.kind, Prompt::OpenFileName);
         QCOMPARE(dialog.title, QString("Choose the 2nd database file"));
-        QCOMPARE(dialog.directory, AppPaths::root());
+        QCOMPARE(dialog.directory, DialogFolders::documents());
         QCOMPARE(dialog.filter, QString("*"));
         const Prompt::Request summary = script.shown[2];
         QCOMPARE(summary.kind, Prompt::Information);

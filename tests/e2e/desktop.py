@@ -134,10 +134,11 @@ def parse_ppm(raw):
 class Desktop:
     """One X server with a window manager and one copy of nkr in a fresh folder."""
 
-    def __init__(self, nkr_binary, name="e2e", installed=False):
+    def __init__(self, nkr_binary, name="e2e", installed=False, screen=(1280, 1024)):
         self.nkr_binary = os.path.abspath(nkr_binary)
         self.name = name
         self.installed = installed
+        self.screen = screen
         self.root = tempfile.mkdtemp(prefix="nkr-%s-" % name)
         self.home = os.path.join(self.root, "home")
         os.makedirs(self.home)
@@ -182,7 +183,8 @@ class Desktop:
     def _start_x(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             "%dx%dx24" % self.screen,
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, preexec_fn=_die_with_parent,
             stdout=self._log("xvfb"), stderr=subprocess.STDOUT)
@@ -549,22 +551,26 @@ class Desktop:
     def first_use(self, cheats_folder, auto_updates=False):
         """Goes through the first-use wizard: its boxes in order, the folder typed in."""
         self.answer_message_box("First use", "Return")
-        dialog = self.wait_window(FOLDER_DIALOG_TITLE)
-        # Qt's folder dialog opens with the focus in its path field.
-        self.type(dialog, cheats_folder)
+        self.choose_in_file_dialog(FOLDER_DIALOG_TITLE, cheats_folder)
+        self.answer_message_box("Do you want auto updates?", "y" if auto_updates else "n")
+        self.answer_message_box("Done", "Return")
+
+    def choose_in_file_dialog(self, title, path):
+        """Waits for Qt's file or folder dialog titled title and accepts path typed in."""
+        dialog = self.wait_window(title)
+        # Qt's file dialogs open with the focus in their path field.
+        self.type(dialog, path)
 
         # Return may first close the field's completion list; press again, but only while
-        # the folder dialog still has the focus, so that no key reaches the next box.
+        # the dialog still has the focus, so that no key reaches the next box.
         def accepted():
-            if not self.find_windows(FOLDER_DIALOG_TITLE):
+            if not self.find_windows(title):
                 return True
             if self.xdo("getactivewindow", check=False).strip() == dialog:
                 self.xdo("key", "Return")
             time.sleep(0.3)
-            return not self.find_windows(FOLDER_DIALOG_TITLE)
-        poll(accepted, WINDOW_TIMEOUT, "the folder dialog to accept %s" % cheats_folder)
-        self.answer_message_box("Do you want auto updates?", "y" if auto_updates else "n")
-        self.answer_message_box("Done", "Return")
+            return not self.find_windows(title)
+        poll(accepted, WINDOW_TIMEOUT, "the dialog %r to accept %s" % (title, path))
 
     def wait_main_window(self):
         """Waits for the main window, answering the support prompt if this start shows it.
@@ -599,15 +605,16 @@ class Desktop:
             raise E2EFailure("nkr ended with code %d after its main window was closed" % code)
 
 
-def run(test, name, installed=False):
-    """Entry point of each test script: `test(desktop)` with the nkr path from argv."""
+def run(test, name, installed=False, screen=(1280, 1024)):
+    """Entry point of each test script: `test(desktop)` with the nkr path from argv, on a
+    screen of the given size."""
     if len(sys.argv) != 2:
         print("usage: %s <path of the %s nkr program>" %
               (sys.argv[0], "installed" if installed else "built"), file=sys.stderr)
         return 2
     stop_cleanly_on_signals()
     started = time.monotonic()
-    with Desktop(sys.argv[1], name, installed) as desktop:
+    with Desktop(sys.argv[1], name, installed, screen) as desktop:
         test(desktop)
     print("%s passed in %.1f s" % (name, time.monotonic() - started))
     return 0

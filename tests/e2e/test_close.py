@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Closing windows through the window manager (Alt+F4 under openbox sends the close
-request, as the title bar's close button does). The cheat window keeps its size when
-closed that way and only that way. The main window's close ends the program, removes the
-temp folder with whatever it held, and keeps the window's size, at which the next start
-opens it."""
+request, as the title bar's close button does). The cheat window keeps its size however it
+is left, Escape as well as the close request. The main window's close ends the program,
+removes the temp folder with whatever it held, and keeps the window's size, at which the
+next start opens it."""
 
 import os
 import sys
@@ -32,14 +32,14 @@ def test(desktop):
     desktop.start_nkr()
     main = desktop.wait_main_window()
 
-    # Leaving the cheat window with Escape keeps the stored size; closing it stores it.
+    # Leaving the cheat window with Escape stores its size, and so does closing it.
     desktop.key(main, "ctrl+Home", "KP_Enter")
     window = desktop.wait_window(CHEATS)
     resize(desktop, window, 500, 300)
     desktop.key(window, "Escape")
     desktop.wait_gone(CHEATS)
-    if stored_size(desktop, "CheatListWindow") != ("640", "480"):
-        raise E2EFailure("Escape stored the cheat window's size: %r" %
+    if stored_size(desktop, "CheatListWindow") != ("500", "300"):
+        raise E2EFailure("Escape did not store the cheat window's size: %r" %
                          (stored_size(desktop, "CheatListWindow"),))
     desktop.key(main, "KP_Enter")
     window = desktop.wait_window(CHEATS)

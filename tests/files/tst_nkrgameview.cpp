@@ -1,4 +1,5 @@
 #include "app/AppPaths.h"
+#include "app/DialogFolders.h"
 #include "db/Database.h"
 #include "library/GameView.h"
 #include "library/MainWindow.h"
@@ -48,7 +49,7 @@ private slots:
         QCOMPARE(dialog.kind, Prompt::OpenFileNames);
         QCOMPARE(dialog.parent, library.view);
         QCOMPARE(dialog.title, QString("Please choose an .nkr file"));
-        QCOMPARE(dialog.directory, AppPaths::root());
+        QCOMPARE(dialog.directory, DialogFolders::documents());
         QCOMPARE(dialog.filter, QString("*.nkr"));
         QCOMPARE(script.titles(),
                  (QStringList{"Please choose an .nkr file", "Files skipped", "Import finished"}));
@@ -188,7 +189,7 @@ private slots:
         const Prompt::Request dialog = script.shown.first();
         QCOMPARE(dialog.kind, Prompt::ExistingDirectory);
         QCOMPARE(dialog.title, QString("Please choose a folder"));
-        QCOMPARE(dialog.directory, AppPaths::root());
+        QCOMPARE(dialog.directory, DialogFolders::documents());
         QCOMPARE(script.titles(), (QStringList{"Please choose a folder", "Export finished"}));
         QCOMPARE(script.last(Prompt::Information).text,
                  "Exported 2 games with 2 cheats to " + out + ".");

@@ -92,19 +92,27 @@ private slots:
         QTest::addColumn<QString>("crc");
         QTest::addColumn<bool>("stored");
         QTest::addColumn<QStringList>("games");
+        QTest::addColumn<QString>("refusal");
 
         const QString existing = "Devil May Cry 3|ADF1240C";
+        const QString duplicate = "Cannot add the game. Maybe another game exists with that crc..";
+        const QString noName =
+            "Type the game's name: a game without a name cannot be found in the list.";
         QTest::newRow("lower-case CRC is stored upper-cased")
             << "Okami"
-            << "a1b2c3d4" << true << QStringList{"Okami|A1B2C3D4", existing};
+            << "a1b2c3d4" << true << QStringList{"Okami|A1B2C3D4", existing} << "";
         QTest::newRow("apostrophe in the name")
             << "Assassin's \"Creed\""
-            << "0000000A" << true << QStringList{"Assassin's \"Creed\"|0000000A", existing};
-        QTest::newRow("empty name is taken")
+            << "0000000A" << true << QStringList{"Assassin's \"Creed\"|0000000A", existing} << "";
+        QTest::newRow("empty name is refused")
             << ""
-            << "0000000b" << true << QStringList{"|0000000B", existing};
-        QTest::newRow("CRC taken once upper-cased") << "Copy"
-                                                    << "adf1240c" << false << QStringList{existing};
+            << "0000000b" << false << QStringList{existing} << noName;
+        QTest::newRow("blank name is refused")
+            << "   "
+            << "0000000b" << false << QStringList{existing} << noName;
+        QTest::newRow("CRC taken once upper-cased")
+            << "Copy"
+            << "adf1240c" << false << QStringList{existing} << duplicate;
     }
 
     void add()
@@ -113,6 +121,7 @@ private slots:
         QFETCH(QString, crc);
         QFETCH(bool, stored);
         QFETCH(QStringList, games);
+        QFETCH(QString, refusal);
 
         TestFolder folder;
         QVERIFY(dbInsertGame(Game("Devil May Cry 3", "ADF1240C")));
@@ -141,8 +150,7 @@ private slots:
         } else {
             QCOMPARE(box.kind, Prompt::Warning);
             QCOMPARE(box.title, QString("Fail"));
-            QCOMPARE(box.text,
-                     QString("Cannot add the game. Maybe another game exists with that crc.."));
+            QCOMPARE(box.text, refusal);
             QVERIFY(visibleAtDone.isEmpty());
             QVERIFY(dialog.isVisible());
             QCOMPARE(form.name->text(), name);
@@ -229,6 +237,14 @@ private slots:
         QCOMPARE(cheatCrcs(), QStringList{"BBBB0001"});
         QCOMPARE(done.count(), 1);
         QVERIFY(!dialog.isVisible());
+
+        // Nor can an edit leave the game without a name.
+        Game_UI unnamed(nullptr, Game("Okami", "A1B2C3D4"));
+        unnamed.show();
+        Form(unnamed).type("", "A1B2C3D4");
+        Form(unnamed).confirm->click();
+        QVERIFY(script.last(Prompt::Warning).text.startsWith("Type the game's name"));
+        QVERIFY(unnamed.isVisible());
 
         // Confirming without a change is a success.
         Game_UI same(nullptr, Game("Okami", "A1B2C3D4"));

@@ -8,12 +8,16 @@
 #include "support/TestFolder.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -157,6 +161,72 @@ private slots:
         QCOMPARE(library.names(), listed);
     }
 
+    // Numbers in names sort by their value.
+    void numbersSortByValue()
+    {
+        Library library({Game("Game #1094", "1"), Game("Game #141", "2"), Game("Disc 10", "3"),
+                         Game("Disc 2", "4"), Game("Disc 1", "5")});
+        QCOMPARE(library.names(),
+                 (QStringList{"Disc 1", "Disc 2", "Disc 10", "Game #141", "Game #1094"}));
+    }
+
+    // A name cut short by its column shows whole in a tool tip, with its CRC; a name that
+    // fits shows none.
+    void cutNamesShowWholeInATip()
+    {
+        const QString longName = QString(128, QChar('W'));
+        Library library({Game("A", "00000001"), Game(longName, "ABCDEF12")});
+        library.showActive();
+        GameView* view = library.view;
+        const auto tipAt = [view](int row) {
+            const QRect cell = view->visualRect(view->model()->index(row, 0));
+            QHelpEvent help(QEvent::ToolTip, cell.center(),
+                            view->viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(view->viewport(), &help);
+        };
+        tipAt(1);
+        QTRY_COMPARE(QToolTip::text(), longName + " [ABCDEF12]");
+        tipAt(0);
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    // The status bar counts the games and the cheats switched on, and follows every
+    // change: a game deleted, a cheat switched in the cheat window (while it is open).
+    void statusBarCountsGamesAndCheatsOn()
+    {
+        Library library(sample);
+        for (const char* crc : {"A1B2C3D4", "A1B2C3D4", "00000002"})
+            QVERIFY(dbInsertCheat(Cheat(0, crc, "Cheat", "20000000 00000001", true)));
+        QVERIFY(dbInsertCheat(Cheat(0, "A1B2C3D4", "Off", "20000000 00000002", false)));
+        library.showActive();
+        auto* counts = library.window->findChild<QLabel*>("countsLabel");
+        QVERIFY(counts);
+        QTRY_COMPARE(counts->text(), QString("6 games, 3 cheats switched on"));
+
+        // Rows in order: apple, Assassin's Creed, Baldur's Gate, Devil May Cry 3, Okami, Zelda.
+        library.select({5});
+        PromptScript script;
+        script.answer(QMessageBox::Yes);
+        library.action("deleteAction")->trigger();
+        QTRY_COMPARE(counts->text(), QString("5 games, 2 cheats switched on"));
+
+        library.select({4});
+        QString whileOpen;
+        ModalHandler user([&](QWidget* modal) {
+            auto* list = modal->findChild<QAbstractItemView*>("cheatView");
+            list->selectAll();
+            QTest::keyClick(list, Qt::Key_Tab); // Cheat, Cheat off; Off on
+            QTRY_COMPARE(counts->text(), QString("5 games, 1 cheat switched on"));
+            whileOpen = counts->text();
+            script.answer(QMessageBox::No); // leave without writing the file
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        library.action("manageAction")->trigger();
+        QCOMPARE(whileOpen, QString("5 games, 1 cheat switched on"));
+        QTRY_COMPARE(counts->text(), QString("5 games, 1 cheat switched on"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Cheats WHERE state='x'"), 1);
+    }
+
     void search_data()
     {
         QTest::addColumn<QString>("typed");
@@ -242,8 +312,17 @@ private slots:
         library.view->selectAll();
         QCOMPARE(library.view->selectionModel()->selectedRows(0).size(), 3000);
 
-        // Far beyond the first batch a model would read on its own.
+        // Far beyond the first batch a model would read on its own. The question names a
+        // few and counts the rest.
         PromptScript script;
+        script.answer(QMessageBox::No);
+        library.select({0});
+        library.view->selectAll();
+        library.action("deleteAction")->trigger();
+        QCOMPARE(script.last(Prompt::Question).text.split('\n').mid(2),
+                 (QStringList{"Game 00000 [00000000]", "Game 00001 [00000001]",
+                              "Game 00002 [00000002]", "Game 00003 [00000003]",
+                              "Game 00004 [00000004]", "... and 2995 more (3000 in all)"}));
         script.answer(QMessageBox::Yes);
         library.select({2997, 2998, 2999});
         library.action("deleteAction")->trigger();
@@ -272,6 +351,45 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Games WHERE crc='AAAA1111'"), 1);
     }
 
+    // After an import that added games, no search hides them: a search that would is
+    // emptied (in the field too), and the first of them in the list is current and
+    // selected, the one the next key acts on.
+    void importShowsWhatItAdded_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("searchAfter");
+        QTest::newRow("search hides them") << "zel"
+                                           << "";
+        QTest::newRow("search lists them") << "okami"
+                                           << "okami";
+        QTest::newRow("no search") << ""
+                                   << "";
+    }
+    void importShowsWhatItAdded()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, searchAfter);
+        Library library(sample);
+        QTest::keyClicks(library.search, typed);
+        const QString second = library.folder.path("/Okami HD.nkr");
+        const QString first = library.folder.path("/Okami 2.nkr");
+        QVERIFY(TestFolder::writeFile(second, "Name: Okami HD\nCRC: 0C0C0C0C"));
+        QVERIFY(TestFolder::writeFile(first, "Name: Okami 2\nCRC: 0D0D0D0D"));
+        PromptScript script;
+        script.answer(QStringList{second, first});
+        library.action("importAction")->trigger();
+
+        QCOMPARE(library.search->text(), searchAfter);
+        QVERIFY(library.names().contains("Okami HD"));
+        QCOMPARE(library.names().size(), searchAfter.isEmpty() ? sample.size() + 2 : 3);
+        Game current;
+        QVERIFY(library.view->currentGame(&current));
+        QCOMPARE(current.getName(), QString("Okami 2"));
+        const QModelIndexList selected = library.view->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data().toString(), QString("Okami 2"));
+    }
+
     void contextMenu_data()
     {
         QTest::addColumn<QList<int>>("rows");
@@ -294,11 +412,77 @@ private slots:
         library.select(rows);
         QCOMPARE(library.contextMenu(), entries);
 
-        // All seven keep their shortcuts on the view, whatever the menu shows.
+        // All seven keep their shortcuts on the view, whatever the menu shows; Shift+F10
+        // opens the menu itself.
         QStringList keys;
         for (QAction* action : library.view->actions())
             keys << action->shortcut().toString();
-        QCOMPARE(keys, QStringList({"Enter", "Ctrl+N", "F2", "Del", "Ctrl+I", "Ctrl+E", "Ctrl+U"}));
+        QCOMPARE(keys, QStringList({"Enter", "Ctrl+N", "F2", "Del", "Ctrl+I", "Ctrl+E", "Ctrl+U",
+                                    "Shift+F10"}));
+    }
+
+    // After a cheat window or a search the current row is highlighted but nothing is
+    // selected: the keys act on that row, and the menu the keyboard opens is that row's,
+    // at that row.
+    void theHighlightedRowIsActedOn_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Menu key") << "menu key";
+        QTest::newRow("Shift+F10") << "shift+f10";
+        QTest::newRow("Ctrl+E") << "ctrl+e";
+        QTest::newRow("Delete") << "delete";
+    }
+    void theHighlightedRowIsActedOn()
+    {
+        QFETCH(QString, way);
+        Library library(sample);
+        QVERIFY(dbInsertCheat(Cheat(0, "A1B2C3D4", "Sun", "20000000 00000001", true)));
+        library.showActive();
+        GameView* view = library.view;
+        const QModelIndex okami = view->model()->index(library.names().indexOf("Okami"), 0);
+        view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        view->selectionModel()->clearSelection();
+        view->selectionModel()->setCurrentIndex(okami, QItemSelectionModel::NoUpdate);
+        QVERIFY(view->selectionModel()->selectedRows().isEmpty());
+        PromptScript script;
+
+        if (way == "menu key" || way == "shift+f10") {
+            auto* menu = view->findChild<QMenu*>("gameContextMenu");
+            if (way == "menu key") {
+                QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+                QApplication::sendEvent(view, &key);
+            } else {
+                QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+            }
+            QTRY_VERIFY(menu->isVisible());
+            QStringList entries;
+            for (QAction* action : menu->actions())
+                entries << action->text();
+            QCOMPARE(entries.mid(0, 4), (QStringList{"Manage", "Add", "Edit", "Delete"}));
+            const QRect row = view->visualRect(okami).translated(view->viewport()->mapToGlobal({}));
+            QVERIFY2(menu->pos().y() >= row.top() && menu->pos().y() <= row.bottom(),
+                     qPrintable(QString("menu at %1, row from %2 to %3")
+                                    .arg(menu->pos().y())
+                                    .arg(row.top())
+                                    .arg(row.bottom())));
+            menu->hide();
+        } else if (way == "ctrl+e") {
+            const QString out = library.folder.path("/out");
+            QVERIFY(QDir().mkdir(out));
+            script.answer(out);
+            QTest::keyClick(view, Qt::Key_E, Qt::ControlModifier);
+            QCOMPARE(script.last(Prompt::Information).text,
+                     "Exported 1 game with 1 cheat to " + out + ".");
+            QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"A1B2C3D4.nkr"});
+        } else {
+            script.answer(QMessageBox::Yes);
+            QTest::keyClick(view, Qt::Key_Delete);
+            QVERIFY(script.last(Prompt::Question).text.endsWith("\n\nOkami [A1B2C3D4]"));
+            QVERIFY(!library.names().contains("Okami"));
+            QCOMPARE(library.names().size(), sample.size() - 1);
+            QCOMPARE(count("SELECT COUNT(*) FROM Cheats"), 0);
+        }
     }
 
     void deleteSelectedGamesWithTheirCheats()
@@ -321,9 +505,11 @@ private slots:
         QCOMPARE(question.kind, Prompt::Question);
         QCOMPARE(question.parent, library.view);
         QCOMPARE(question.title, QString("Need Confirmation"));
-        QCOMPARE(question.text, QString("Do you really want to delete the game(s) ?"));
+        QCOMPARE(question.text, QString("Do you really want to delete the game(s) ?\n\napple "
+                                        "[00000001]\nAssassin's Creed [0A0A0A0A]\nOkami "
+                                        "[A1B2C3D4]"));
         QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(question.defaultButton, QMessageBox::NoButton);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
         QStringList sent;
         for (const QList<QVariant>& text : texts)
             sent << text.first().toString();

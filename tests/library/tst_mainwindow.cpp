@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
@@ -64,6 +65,10 @@ private slots:
         for (QAction* menuAction : menuBar->actions()) {
             entries << menuAction->text() + ":";
             for (QAction* action : menuAction->menu()->actions()) {
+                if (action->isSeparator()) {
+                    entries << "-";
+                    continue;
+                }
                 entries << action->text() + "|" + action->shortcut().toString();
                 QVERIFY(!action->icon().isNull());
                 QCOMPARE(action->font().family(), QString("Comic sans ms"));
@@ -73,14 +78,28 @@ private slots:
         }
         // Each menu and entry has its letter for the keyboard (Alt+G, then A, ...),
         // one letter once per menu.
-        QCOMPARE(entries, QStringList({"&Games:", "&Add a game|Ctrl+N", "&Import a game|Ctrl+I",
-                                       "Import .&pnach files|", "Import a .pnach &folder|",
-                                       "Import a &database|Ctrl+B", "&Write all .pnach files|",
+        QCOMPARE(entries, QStringList({"&Games:",
+                                       "&Add a game|Ctrl+N",
+                                       "&Import a game|Ctrl+I",
+                                       "Import .&pnach files|",
+                                       "Import a .pnach &folder|",
+                                       "Import a &database|Ctrl+B",
+                                       "&Write all .pnach files|",
                                        "&Take over the PCSX2 cheats folder...|",
-                                       "&Check the cheats folder...|", "&Edit:", "&Undo|Ctrl+Z",
-                                       "&Redo|Ctrl+Shift+Z", "&Options:", "&Settings|Ctrl+Shift+S",
-                                       "Check for &updates|", "&Support:", "&About NKR|",
-                                       "&Tutorials|", "&FeedBack|"}));
+                                       "&Check the cheats folder...|",
+                                       "-",
+                                       "&Quit|Ctrl+Q",
+                                       "&Edit:",
+                                       "&Undo|Ctrl+Z",
+                                       "&Redo|Ctrl+Shift+Z",
+                                       "&Options:",
+                                       "&Settings|Ctrl+Shift+S",
+                                       "Check for &updates|",
+                                       "&Support:",
+                                       "&Help|F1",
+                                       "&About NKR|",
+                                       "&Tutorials|",
+                                       "&FeedBack|"}));
 
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -113,6 +132,85 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), "oka");
         QCOMPARE(search->text(), QString("oka"));
         QCOMPARE(view->model()->rowCount(), 1);
+    }
+
+    // Escape in the search field empties it, and every game is listed again.
+    void escapeClearsTheSearch()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Okami", "A1B2C3D4")));
+        QVERIFY(dbInsertGame(Game("Zelda", "00000002")));
+        auto window = open(folder);
+        auto* view = window->findChild<GameView*>();
+        auto* search = window->findChild<QLineEdit*>("searchField");
+        QVERIFY(search->isClearButtonEnabled());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        search->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        QTest::keyClicks(search, "oka");
+        QCOMPARE(view->model()->rowCount(), 1);
+        QTest::keyClick(search, Qt::Key_Escape);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(view->model()->rowCount(), 2);
+    }
+
+    // Ctrl+Q closes the main window as its title-bar button does: the size is stored and
+    // the program ends.
+    void ctrlQQuits()
+    {
+        TestFolder folder;
+        auto window = open(folder);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->resize(700, 500);
+        QTest::keyClick(window->findChild<GameView*>(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(readResolution(0).toSize(), QSize(700, 500));
+    }
+
+    // F1 opens the help page shipped with the program, from the game list and from a
+    // cheat window.
+    void f1OpensTheHelp_data()
+    {
+        QTest::addColumn<bool>("inCheatWindow");
+        QTest::newRow("game list") << false;
+        QTest::newRow("cheat window") << true;
+    }
+    void f1OpensTheHelp()
+    {
+        QFETCH(bool, inCheatWindow);
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Okami", "A1B2C3D4")));
+        auto window = open(folder);
+        auto* view = window->findChild<GameView*>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QStringList pages;
+        QStringList titles;
+        ModalHandler user([&](QWidget* modal) {
+            titles << modal->windowTitle();
+            if (modal->objectName() == "cheatWindow") {
+                QTest::keyClick(modal->findChild<QWidget*>("cheatView"), Qt::Key_F1);
+                QTest::keyClick(modal, Qt::Key_Escape);
+                return;
+            }
+            pages << modal->findChild<QTextBrowser*>("helpText")->toPlainText();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        if (inCheatWindow)
+            QTest::keyClick(view, Qt::Key_Return);
+        else
+            QTest::keyClick(view, Qt::Key_F1);
+        QCOMPARE(titles, inCheatWindow ? (QStringList{"Cheats of Okami [A1B2C3D4]", "NKR - Help"})
+                                       : QStringList{"NKR - Help"});
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first().contains("Shift+Tab or Ctrl+Tab"));
+        QVERIFY(pages.first().contains("Save & Quit (Ctrl+S) writes the file"));
     }
 
     void toolBar()

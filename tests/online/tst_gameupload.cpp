@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "library/GameListModel.h"
 #include "library/GameView.h"
+#include "library/MainWindow.h"
 #include "support/PromptScript.h"
 #include "support/TestFolder.h"
 
@@ -10,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QtTest>
+#include <memory>
 
 // "Upload" of the game list: the game goes to a scratch .nkr file in "temp" and from
 // there to "/cheats/" on the loopback FTP server.
@@ -203,6 +205,42 @@ private slots:
         QVERIFY(status.isEmpty());
         QVERIFY(prompts.shown.isEmpty());
         QVERIFY(scratchFiles().isEmpty());
+    }
+
+    // Quitting while a game is being sent asks first: No keeps the window and the upload,
+    // Yes stops the upload (which then reports nothing) and quits.
+    void quittingDuringAnUploadAsks()
+    {
+        TestServers::useFtp("ftp_stalling");
+        m_folder->setCheatsFolder(m_folder->path("/cheats"));
+        std::unique_ptr<PromptScript> quiet(new PromptScript);
+        MainWindow window;
+        quiet.reset();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* view = window.findChild<GameView*>();
+        select(*view, {"AAAA0001"});
+        PromptScript prompts;
+        view->uploadGame();
+        QVERIFY(view->isUploading());
+
+        prompts.answer(QMessageBox::No);
+        QVERIFY(!window.close());
+        QCOMPARE(prompts.titles(), QStringList{"Upload in progress"});
+        const Prompt::Request question = prompts.shown.first();
+        QCOMPARE(question.kind, Prompt::Question);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
+        QVERIFY(window.isVisible());
+        QVERIFY(view->isUploading());
+
+        prompts.answer(QMessageBox::Yes);
+        QTest::keyClick(view, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!window.isVisible());
+        QVERIFY(!view->isUploading());
+        QVERIFY(!QFileInfo::exists(AppPaths::path("/temp")));
+        QCoreApplication::processEvents();
+        QCOMPARE(prompts.titles(), (QStringList{"Upload in progress", "Upload in progress"}));
     }
 
     void unwritableScratchFileSendsNothing()
