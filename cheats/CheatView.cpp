@@ -60,7 +60,7 @@ CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_
     m_switchAction->setShortcuts({QKeySequence(Qt::Key_Tab), QKeySequence(Qt::Key_Space)});
     m_switchAction->setShortcutContext(Qt::WidgetShortcut);
     m_menuAction = Actions::create(this, "menuAction", QString(), "Context menu",
-                                   QKeySequence(Qt::SHIFT + Qt::Key_F10));
+                                   QKeySequence(Qt::SHIFT | Qt::Key_F10));
     m_menuAction->setShortcutContext(Qt::WidgetShortcut);
     connect(m_menuAction, &QAction::triggered, this, &CheatView::openMenuAtCurrent);
     m_enableAllAction = Actions::create(this, "enableAllAction", ":/icons/on", "Enable all");
@@ -399,10 +399,17 @@ bool CheatView::viewportEvent(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+#else
         QStyleOptionViewItem option = viewOptions();
+        QAbstractItemDelegate* delegate = itemDelegate(index);
+#endif
         option.rect = visualRect(index);
         if (index.isValid() && index.column() == CheatListModel::DescColumn &&
-            itemDelegate(index)->sizeHint(option, index).width() > option.rect.width()) {
+            delegate->sizeHint(option, index).width() > option.rect.width()) {
             QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), option.rect);
             return true;
         }

@@ -116,7 +116,7 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
     // The keyboard's way to the context menu besides the Menu key (which Qt turns into a
     // context menu event of its own): only while the list has the keyboard.
     m_menuAction = Actions::create(this, "menuAction", QString(), "Context menu",
-                                   QKeySequence(Qt::SHIFT + Qt::Key_F10));
+                                   QKeySequence(Qt::SHIFT | Qt::Key_F10));
     m_menuAction->setShortcutContext(Qt::WidgetShortcut);
     connect(m_menuAction, &QAction::triggered, this, &GameView::openMenuAtCurrent);
 
@@ -656,10 +656,17 @@ bool GameView::viewportEvent(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+#else
         QStyleOptionViewItem option = viewOptions();
+        QAbstractItemDelegate* delegate = itemDelegate(index);
+#endif
         option.rect = visualRect(index);
         if (index.isValid() && index.column() == GameListModel::NameColumn &&
-            itemDelegate(index)->sizeHint(option, index).width() > option.rect.width()) {
+            delegate->sizeHint(option, index).width() > option.rect.width()) {
             const Game game = m_model->game(index.row());
             QToolTip::showText(help->globalPos(), game.getName() + " [" + game.getCrc() + "]",
                                viewport(), option.rect);

@@ -71,7 +71,7 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
     m_tutorialsAction = entry(m_supportMenu, "menuTutorialsAction", ":/icons/tuto", "&Tutorials");
     m_feedbackAction = entry(m_supportMenu, "menuFeedbackAction", ":/icons/feedback", "&FeedBack");
     m_quitAction = entry(m_gamesMenu, "menuQuitAction", ":/icons/ko", "&Quit",
-                         QKeySequence(Qt::CTRL + Qt::Key_Q));
+                         QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_helpAction =
         entry(m_supportMenu, "menuHelpAction", ":/icons/tuto", "&Help", QKeySequence(Qt::Key_F1));
 
