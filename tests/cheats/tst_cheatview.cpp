@@ -253,7 +253,7 @@ private slots:
         }
         auto* menu = view.findChild<QMenu*>("cheatMenu");
         if (way == "menu key") {
-            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1), QPoint(1, 1));
             QApplication::sendEvent(&view, &key);
         } else {
             QTest::keyClick(&view, Qt::Key_F10, Qt::ShiftModifier);
@@ -264,7 +264,7 @@ private slots:
             entries << action->text();
         QCOMPARE(entries.mid(0, 5),
                  (QStringList{"Save && Quit", "Enable / Disable", "Add", "Edit", "Delete"}));
-        const QRect row = view.visualRect(b).translated(view.viewport()->mapToGlobal({}));
+        const QRect row = view.visualRect(b).translated(view.viewport()->mapToGlobal(QPoint()));
         QVERIFY(menu->pos().y() >= row.top() && menu->pos().y() <= row.bottom());
         menu->hide();
     }

@@ -450,7 +450,7 @@ private slots:
         if (way == "menu key" || way == "shift+f10") {
             auto* menu = view->findChild<QMenu*>("gameContextMenu");
             if (way == "menu key") {
-                QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+                QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1), QPoint(1, 1));
                 QApplication::sendEvent(view, &key);
             } else {
                 QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
@@ -460,7 +460,8 @@ private slots:
             for (QAction* action : menu->actions())
                 entries << action->text();
             QCOMPARE(entries.mid(0, 4), (QStringList{"Manage", "Add", "Edit", "Delete"}));
-            const QRect row = view->visualRect(okami).translated(view->viewport()->mapToGlobal({}));
+            const QRect row =
+                view->visualRect(okami).translated(view->viewport()->mapToGlobal(QPoint()));
             QVERIFY2(menu->pos().y() >= row.top() && menu->pos().y() <= row.bottom(),
                      qPrintable(QString("menu at %1, row from %2 to %3")
                                     .arg(menu->pos().y())
