@@ -600,7 +600,19 @@ class Desktop:
         """Closes the main window through the window manager; the program must end cleanly
         (a fault on the way out, such as one the sanitizers catch, fails the test)."""
         self.close_by_window_manager(main_window)
-        code = self.wait_nkr_exit()
+        # On a loaded machine the window manager may drop the key: the close request is
+        # sent again while the main window stands alone (never over a box it raised).
+        deadline = time.monotonic() + WINDOW_TIMEOUT
+        code = None
+        while code is None:
+            try:
+                code = self.nkr.wait(5)
+            except subprocess.TimeoutExpired:
+                if time.monotonic() > deadline:
+                    raise E2EFailure("nkr did not end within %.0f s" % WINDOW_TIMEOUT)
+                if [wid for wid, _ in self.visible_windows()] == [main_window]:
+                    print("the main window is still open; asking the window manager again")
+                    self.close_by_window_manager(main_window)
         if code != 0:
             raise E2EFailure("nkr ended with code %d after its main window was closed" % code)
 
