@@ -17,10 +17,14 @@ QString SummaryText::amount(qint64 n, const QString& one, const QString& many)
     return number(n) + ' ' + (n == 1 ? one : many);
 }
 
-QString SummaryText::added(qint64 games, qint64 cheats)
+QString SummaryText::added(qint64 games, qint64 cheats, qint64 switchedOn)
 {
-    return "+" + amount(games, "game", "games") + ", +" + amount(cheats, "cheat", "cheats") +
-           ", all added disabled";
+    const QString counts =
+        "+" + amount(games, "game", "games") + ", +" + amount(cheats, "cheat", "cheats");
+    if (switchedOn > 0)
+        return counts + ", " + amount(switchedOn, "cheat", "cheats") +
+               " switched on as PCSX2 runs them from its cheats folder, the rest disabled";
+    return counts + ", all added disabled";
 }
 
 QString SummaryText::saved(int cheats, const QString& path)
@@ -30,11 +34,13 @@ QString SummaryText::saved(int cheats, const QString& path)
     return "Saved " + amount(cheats, "cheat", "cheats") + " to " + path;
 }
 
-QString SummaryText::imported(int files, int skipped, int games, int cheats, int leftOut)
+QString SummaryText::imported(int files, int skipped, int games, int cheats, int leftOut,
+                              int switchedOn)
 {
     if (files == 0 && skipped == 0)
         return "No file to import was found.";
-    QString text = "Imported " + amount(files, "file", "files") + ": " + added(games, cheats) + ".";
+    QString text = "Imported " + amount(files, "file", "files") + ": " +
+                   added(games, cheats, switchedOn) + ".";
     QStringList left;
     if (skipped > 0)
         left << amount(skipped, "file was skipped", "files were skipped");

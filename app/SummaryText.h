@@ -11,15 +11,18 @@ public:
     static QString number(qint64 n);
     // "1 cheat", "10,000 cheats".
     static QString amount(qint64 n, const QString& one, const QString& many);
-    // "+2 games, +5 cheats, all added disabled".
-    static QString added(qint64 games, qint64 cheats);
+    // "+2 games, +5 cheats, all added disabled"; with cheats switched on as they ran
+    // in PCSX2's cheats folder, "..., 3 cheats switched on as PCSX2 runs them from its
+    // cheats folder, the rest disabled".
+    static QString added(qint64 games, qint64 cheats, qint64 switchedOn = 0);
 
     // After Save & Quit: "Saved 4 cheats to <path>", or "<path> now holds no cheat".
     static QString saved(int cheats, const QString& path);
 
     // The end of an import: files read and skipped, what they added, and the lines of
     // .pnach files left out. Skipped files and lines are named in a message of their own.
-    static QString imported(int files, int skipped, int games, int cheats, int leftOut);
+    static QString imported(int files, int skipped, int games, int cheats, int leftOut,
+                            int switchedOn = 0);
     // A note that n names or titles were cut to the width NKR keeps; empty for none.
     static QString cut(int n);
     // The end of a database merge.

@@ -65,10 +65,13 @@ bool CheatsFolderTakeOver::hasFilesToTakeOver(const QString& cheatsFolder)
 {
     if (cheatsFolder.isEmpty())
         return false;
+    // Asked at start: by name and banner only, which reads three lines of a file. A hand
+    // edit of NKR's own file is found by "Check the cheats folder" and Save & Quit.
     const QString folder = QDir::cleanPath(cheatsFolder);
     const QList<PnachFolder::LoadedFile> loaded = PnachFolder::loadedFiles(folder);
     for (const PnachFolder::LoadedFile& file : loaded) {
-        if (!isOwnUnchanged(folder, file))
+        if (file.name.compare(file.crc + ".pnach", Qt::CaseInsensitive) != 0 ||
+            !isWrittenByNkr(folder + "/" + file.name))
             return true;
     }
     return false;
@@ -182,8 +185,10 @@ TakeOverResult CheatsFolderTakeOver::run(const std::function<bool(int, const QSt
             moved.size() == files.size() ? writePnachFile(game) : Result::failure(QString());
         if (!written.ok) {
             for (const QString& path : qAsConst(moved)) {
-                QFile::rename(m_backupFolder + "/" + QFileInfo(path).fileName(), path);
-                if (!written.reason.isEmpty())
+                const QString copy = m_backupFolder + "/" + QFileInfo(path).fileName();
+                if (!QFile::rename(copy, path))
+                    outcome.notReplaced << path + ": could not be put back; it is kept as " + copy;
+                else if (!written.reason.isEmpty())
                     outcome.notReplaced << path + ": " + written.reason;
             }
             continue;

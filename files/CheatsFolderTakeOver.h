@@ -52,7 +52,8 @@ public:
     // returns false to stop, which undoes the import and leaves the folder as it was.
     TakeOverResult run(const std::function<bool(int, const QString&)>& progress = {});
 
-    // Whether the folder holds a file PCSX2 loads that NKR did not write as it is.
+    // Whether the folder holds a file PCSX2 loads that NKR did not write: one not named
+    // "<CRC>.pnach", or without NKR's banner.
     static bool hasFilesToTakeOver(const QString& cheatsFolder);
 
 private:

@@ -26,9 +26,7 @@ QString summaryOf(const TakeOverResult& result, const QString& folder, QString* 
 {
     QStringList parts;
     parts << "Took over " + SummaryText::amount(result.files, "file", "files") + " of " + folder +
-                 ": " + SummaryText::added(result.games, result.cheats) + " except " +
-                 SummaryText::amount(result.switchedOn, "cheat", "cheats") +
-                 " switched on, as PCSX2 ran them.";
+                 ": " + SummaryText::added(result.games, result.cheats, result.switchedOn) + ".";
     if (result.switchedOff > 0)
         parts << SummaryText::amount(result.switchedOff, "cheat was", "cheats were") +
                      " switched on in NKR but did not run; they were switched off, so the ticks "

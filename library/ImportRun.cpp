@@ -147,13 +147,8 @@ void ImportRun::tell() const
                             m_skipped.isEmpty() ? "Lines left out" : "Files skipped",
                             parts.join("\n\n"), details);
     }
-    QString summary =
-        SummaryText::imported(m_files, m_skipped.size(), m_games, m_cheats, m_leftOut.size());
-    if (m_switchedOn > 0)
-        summary.replace(QStringLiteral(", all added disabled"),
-                        ", " + SummaryText::amount(m_switchedOn, "cheat", "cheats") +
-                            " switched on as PCSX2 runs them from its cheats folder, the rest "
-                            "disabled");
+    QString summary = SummaryText::imported(m_files, m_skipped.size(), m_games, m_cheats,
+                                            m_leftOut.size(), m_switchedOn);
     if (m_duplicates > 0)
         summary += "\n" + SummaryText::amount(m_duplicates, "cheat was", "cheats were") +
                    " not added: the game already has a cheat with the very same code.";
