@@ -1,7 +1,7 @@
-#include "app/AppPaths.h"
-#include "app/CommandLine.h"
-#include "app/Constants.h"
-#include "app/Startup.h"
+#include "app/data/AppPaths.h"
+#include "app/data/CommandLine.h"
+#include "app/data/Constants.h"
+#include "app/ui/Startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>

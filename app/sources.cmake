@@ -1,31 +1,32 @@
+# app/data/ belongs to nkrdata, app/ui/ to nkrui; app/main.cpp is the program's own.
 list(APPEND NKR_DATA_SOURCES
-    app/AppPaths.cpp app/AppPaths.h
-    app/CommandLine.cpp app/CommandLine.h
-    app/Constants.cpp app/Constants.h
-    app/DialogFolders.cpp app/DialogFolders.h
-    app/ListSearch.cpp app/ListSearch.h
-    app/Pcsx2Folder.cpp app/Pcsx2Folder.h
-    app/Resolution.cpp app/Resolution.h
-    app/Result.cpp app/Result.h
-    app/SearchIndex.cpp app/SearchIndex.h
-    app/SearchKey.cpp app/SearchKey.h
-    app/Settings.cpp app/Settings.h
-    app/TextEncoding.cpp app/TextEncoding.h
-    app/WorkingFolders.cpp app/WorkingFolders.h
+    app/data/AppPaths.cpp app/data/AppPaths.h
+    app/data/CommandLine.cpp app/data/CommandLine.h
+    app/data/Constants.cpp app/data/Constants.h
+    app/data/DialogFolders.cpp app/data/DialogFolders.h
+    app/data/ListSearch.cpp app/data/ListSearch.h
+    app/data/Pcsx2Folder.cpp app/data/Pcsx2Folder.h
+    app/data/Resolution.cpp app/data/Resolution.h
+    app/data/Result.cpp app/data/Result.h
+    app/data/SearchIndex.cpp app/data/SearchIndex.h
+    app/data/SearchKey.cpp app/data/SearchKey.h
+    app/data/Settings.cpp app/data/Settings.h
+    app/data/TextEncoding.cpp app/data/TextEncoding.h
+    app/data/WorkingFolders.cpp app/data/WorkingFolders.h
 )
 list(APPEND NKR_UI_SOURCES
-    app/About.cpp app/About.h
-    app/Actions.cpp app/Actions.h
-    app/FirstUse.cpp app/FirstUse.h
-    app/Help.cpp app/Help.h
-    app/LongWork.cpp app/LongWork.h
-    app/MessageText.cpp app/MessageText.h
-    app/ModalRun.cpp app/ModalRun.h
-    app/Options_UI.cpp app/Options_UI.h
-    app/Prompt.cpp app/Prompt.h
-    app/SearchField.cpp app/SearchField.h
-    app/SnapshotCommand.cpp app/SnapshotCommand.h
-    app/Startup.cpp app/Startup.h
-    app/SummaryText.cpp app/SummaryText.h
-    app/WindowFit.cpp app/WindowFit.h
+    app/ui/About.cpp app/ui/About.h
+    app/ui/Actions.cpp app/ui/Actions.h
+    app/ui/FirstUse.cpp app/ui/FirstUse.h
+    app/ui/Help.cpp app/ui/Help.h
+    app/ui/LongWork.cpp app/ui/LongWork.h
+    app/ui/MessageText.cpp app/ui/MessageText.h
+    app/ui/ModalRun.cpp app/ui/ModalRun.h
+    app/ui/Options_UI.cpp app/ui/Options_UI.h
+    app/ui/Prompt.cpp app/ui/Prompt.h
+    app/ui/SearchField.cpp app/ui/SearchField.h
+    app/ui/SnapshotCommand.cpp app/ui/SnapshotCommand.h
+    app/ui/Startup.cpp app/ui/Startup.h
+    app/ui/SummaryText.cpp app/ui/SummaryText.h
+    app/ui/WindowFit.cpp app/ui/WindowFit.h
 )

@@ -1,10 +1,10 @@
 #include "bench/LibraryBench.h"
 
-#include "app/AppPaths.h"
-#include "app/SearchIndex.h"
-#include "app/SearchKey.h"
-#include "app/Settings.h"
-#include "app/Startup.h"
+#include "app/data/AppPaths.h"
+#include "app/data/SearchIndex.h"
+#include "app/data/SearchKey.h"
+#include "app/data/Settings.h"
+#include "app/ui/Startup.h"
 #include "bench/PeakMemory.h"
 #include "cheats/CheatListModel.h"
 #include "cheats/CheatToolbar.h"
@@ -19,7 +19,7 @@
 #include "library/GameView.h"
 #include "library/MainWindow.h"
 #include "library/MenuBar.h"
-#include "support/PromptScript.h"
+#include "support/ui/PromptScript.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "bench/LibraryGenerator.h"
 
-#include "app/AppPaths.h"
-#include "app/Settings.h"
-#include "app/WorkingFolders.h"
+#include "app/data/AppPaths.h"
+#include "app/data/Settings.h"
+#include "app/data/WorkingFolders.h"
 #include "bench/PnachCollection.h"
 #include "db/Database.h"
 #include "files/CodeLines.h"

@@ -1,6 +1,6 @@
 #include "cheats/CheatListModel.h"
 
-#include "app/SearchKey.h"
+#include "app/data/SearchKey.h"
 #include "db/Database.h"
 #include "db/Statements.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ListSearch.h"
-#include "app/Result.h"
+#include "app/data/ListSearch.h"
+#include "app/data/Result.h"
 #include "db/Cheat.h"
 
 #include <QAbstractTableModel>

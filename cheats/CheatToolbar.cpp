@@ -1,6 +1,6 @@
 #include "cheats/CheatToolbar.h"
 
-#include "app/Actions.h"
+#include "app/ui/Actions.h"
 
 #include <QAction>
 #include <QComboBox>

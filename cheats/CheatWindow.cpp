@@ -1,11 +1,11 @@
 #include "cheats/CheatWindow.h"
 
-#include "app/Actions.h"
-#include "app/Help.h"
-#include "app/ModalRun.h"
-#include "app/Prompt.h"
-#include "app/Settings.h"
-#include "app/WindowFit.h"
+#include "app/data/Settings.h"
+#include "app/ui/Actions.h"
+#include "app/ui/Help.h"
+#include "app/ui/ModalRun.h"
+#include "app/ui/Prompt.h"
+#include "app/ui/WindowFit.h"
 #include "cheats/CheatToolbar.h"
 #include "cheats/CheatView.h"
 

@@ -1,8 +1,8 @@
 #include "cheats/Cheat_UI.h"
 
-#include "app/MessageText.h"
-#include "app/Prompt.h"
-#include "app/Result.h"
+#include "app/data/Result.h"
+#include "app/ui/MessageText.h"
+#include "app/ui/Prompt.h"
 #include "db/Database.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "db/Database.h"
 
-#include "app/AppPaths.h"
+#include "app/data/AppPaths.h"
 #include "db/Statements.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "db/DatabaseMerge.h"
 
-#include "app/AppPaths.h"
+#include "app/data/AppPaths.h"
 #include "db/Database.h"
 #include "db/RecordWriter.h"
 #include "db/Statements.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Result.h"
+#include "app/data/Result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "files/CheatsFolderTakeOver.h"
 
-#include "app/AppPaths.h"
+#include "app/data/AppPaths.h"
 #include "db/Database.h"
 #include "db/WrittenFiles.h"
 #include "files/PnachImport.h"

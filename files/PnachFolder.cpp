@@ -1,7 +1,7 @@
 #include "files/PnachFolder.h"
 
-#include "app/AppPaths.h"
-#include "app/Settings.h"
+#include "app/data/AppPaths.h"
+#include "app/data/Settings.h"
 #include "db/Database.h"
 #include "db/WrittenFiles.h"
 #include "files/BoundedFile.h"

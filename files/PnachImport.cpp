@@ -2,7 +2,7 @@
 
 #include "db/Statements.h"
 
-#include "app/Settings.h"
+#include "app/data/Settings.h"
 #include "files/CodeLines.h"
 #include "files/CrcFileName.h"
 #include "files/PnachFolder.h"

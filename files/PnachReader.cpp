@@ -1,6 +1,6 @@
 #include "files/PnachReader.h"
 
-#include "app/TextEncoding.h"
+#include "app/data/TextEncoding.h"
 #include "files/BoundedFile.h"
 #include "files/CodeLines.h"
 #include "files/PatchStatement.h"

@@ -1,8 +1,8 @@
 #include "files/PnachWriter.h"
 
-#include "app/Constants.h"
-#include "app/Settings.h"
-#include "app/TextEncoding.h"
+#include "app/data/Constants.h"
+#include "app/data/Settings.h"
+#include "app/data/TextEncoding.h"
 #include "db/Database.h"
 #include "db/Statements.h"
 #include "db/WrittenFiles.h"

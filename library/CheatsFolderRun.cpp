@@ -1,10 +1,10 @@
 #include "library/CheatsFolderRun.h"
 
-#include "app/LongWork.h"
-#include "app/MessageText.h"
-#include "app/Prompt.h"
-#include "app/Settings.h"
-#include "app/SummaryText.h"
+#include "app/data/Settings.h"
+#include "app/ui/LongWork.h"
+#include "app/ui/MessageText.h"
+#include "app/ui/Prompt.h"
+#include "app/ui/SummaryText.h"
 #include "files/CheatsFolderCheck.h"
 #include "files/CheatsFolderTakeOver.h"
 

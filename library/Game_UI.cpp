@@ -1,7 +1,7 @@
 #include "library/Game_UI.h"
 
-#include "app/Prompt.h"
-#include "app/Result.h"
+#include "app/data/Result.h"
+#include "app/ui/Prompt.h"
 #include "db/Database.h"
 #include "files/CrcFileName.h"
 

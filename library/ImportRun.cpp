@@ -1,9 +1,9 @@
 #include "library/ImportRun.h"
 
-#include "app/LongWork.h"
-#include "app/MessageText.h"
-#include "app/Prompt.h"
-#include "app/SummaryText.h"
+#include "app/ui/LongWork.h"
+#include "app/ui/MessageText.h"
+#include "app/ui/Prompt.h"
+#include "app/ui/SummaryText.h"
 #include "files/NkrImport.h"
 #include "files/PnachImport.h"
 

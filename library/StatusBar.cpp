@@ -1,7 +1,7 @@
 #include "library/StatusBar.h"
 
-#include "app/Settings.h"
-#include "app/SummaryText.h"
+#include "app/data/Settings.h"
+#include "app/ui/SummaryText.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "library/ToolBar.h"
 
-#include "app/Actions.h"
+#include "app/ui/Actions.h"
 
 #include <QAction>
 #include <QLineEdit>

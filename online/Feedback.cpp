@@ -1,7 +1,7 @@
 #include "online/Feedback.h"
 
-#include "app/AppPaths.h"
-#include "app/Prompt.h"
+#include "app/data/AppPaths.h"
+#include "app/ui/Prompt.h"
 #include "online/FtpUpload.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "online/FtpUpload.h"
 
-#include "app/Constants.h"
+#include "app/data/Constants.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "online/Updates.h"
 
-#include "app/Constants.h"
-#include "app/Prompt.h"
+#include "app/data/Constants.h"
+#include "app/ui/Prompt.h"
 
 #include <QDesktopServices>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "cheats/Cheat_UI.h"
 #include "db/Database.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/PromptScript.h"
 
 #include <QApplication>
 #include <QClipboard>

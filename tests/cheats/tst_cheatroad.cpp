@@ -3,9 +3,9 @@
 #include "db/Database.h"
 #include "library/GameView.h"
 #include "library/MainWindow.h"
-#include "support/Fixtures.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
+#include "support/data/Fixtures.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/PromptScript.h"
 
 #include <QAbstractButton>
 #include <QAction>

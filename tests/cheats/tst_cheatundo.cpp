@@ -2,8 +2,8 @@
 // library as it was before the change, redo as it was after.
 #include "cheats/CheatView.h"
 #include "db/Database.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/PromptScript.h"
 
 #include <QAction>
 #include <QRandomGenerator>

@@ -3,9 +3,9 @@
 #include "cheats/CheatView.h"
 #include "db/Database.h"
 #include "files/PnachWriter.h"
-#include "support/ModalHandler.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/ModalHandler.h"
+#include "support/ui/PromptScript.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>

@@ -1,11 +1,11 @@
-#include "app/Settings.h"
+#include "app/data/Settings.h"
 #include "cheats/CheatToolbar.h"
 #include "cheats/CheatView.h"
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
-#include "support/ModalHandler.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/ModalHandler.h"
+#include "support/ui/PromptScript.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -6,10 +6,10 @@
 #include "library/GameView.h"
 #include "library/MainWindow.h"
 #include "library/StatusBar.h"
-#include "support/EmulatorModel.h"
-#include "support/ModalHandler.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
+#include "support/data/EmulatorModel.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/ModalHandler.h"
+#include "support/ui/PromptScript.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,9 +1,8 @@
-#include "app/AppPaths.h"
+#include "app/data/AppPaths.h"
 #include "db/Database.h"
 #include "db/RecordWriter.h"
-#include "support/PromptScript.h"
-#include "support/SecondDatabase.h"
-#include "support/TestFolder.h"
+#include "support/data/SecondDatabase.h"
+#include "support/data/TestFolder.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -88,18 +87,17 @@ private slots:
                  (QStringList{"3", "1", "2"}));
     }
 
-    // The data layer only says what went wrong (start-up shows it, once); nothing runs on
-    // a connection that did not open.
+    // The data layer only says what went wrong (start-up shows it, once; this suite is
+    // linked without the UI library, so it could not show anything); nothing runs on a
+    // connection that did not open.
     void unwritableFolderIsReportedAndStartUpGoesOn()
     {
         TestFolder folder(false);
         AppPaths::setRootForTesting(folder.path("/no/such/folder"));
-        PromptScript prompts;
         const Result result = createDatabase();
         QVERIFY(!result.ok);
         QVERIFY(result.reason.startsWith("Cannot create database file\n" +
                                          folder.path("/no/such/folder/database")));
-        QVERIFY(prompts.shown.isEmpty());
         QVERIFY(!dbInsertGame(Game("Example", "ADF1240C")));
         QVERIFY(!dbGameExists("ADF1240C"));
     }

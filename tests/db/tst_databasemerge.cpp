@@ -1,14 +1,14 @@
-#include "app/AppPaths.h"
-#include "app/DialogFolders.h"
+#include "app/data/AppPaths.h"
+#include "app/data/DialogFolders.h"
 #include "db/Database.h"
 #include "db/DatabaseMerge.h"
 #include "library/GameView.h"
 #include "library/MainWindow.h"
 #include "library/MenuBar.h"
 #include "library/StatusBar.h"
-#include "support/PromptScript.h"
-#include "support/SecondDatabase.h"
-#include "support/TestFolder.h"
+#include "support/data/SecondDatabase.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/PromptScript.h"
 
 #include <QAction>
 #include <QDir>

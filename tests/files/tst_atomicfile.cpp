@@ -1,5 +1,5 @@
 #include "files/AtomicFile.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
 
 #include <QDir>
 #include <QFile>

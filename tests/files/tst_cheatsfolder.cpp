@@ -7,8 +7,8 @@
 #include "files/PnachFolder.h"
 #include "files/PnachImport.h"
 #include "files/PnachWriter.h"
-#include "support/EmulatorModel.h"
-#include "support/TestFolder.h"
+#include "support/data/EmulatorModel.h"
+#include "support/data/TestFolder.h"
 
 #include <QDir>
 #include <QSqlQuery>

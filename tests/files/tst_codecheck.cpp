@@ -3,8 +3,8 @@
 #include "files/CodeLines.h"
 #include "files/CrcFileName.h"
 #include "files/NkrFile.h"
-#include "support/Fixtures.h"
-#include "support/TestFolder.h"
+#include "support/data/Fixtures.h"
+#include "support/data/TestFolder.h"
 
 #include <QtTest>
 

@@ -6,9 +6,9 @@
 #include "files/CrcFileName.h"
 #include "files/NkrImport.h"
 #include "files/PnachImport.h"
-#include "support/Fixtures.h"
-#include "support/SecondDatabase.h"
-#include "support/TestFolder.h"
+#include "support/data/Fixtures.h"
+#include "support/data/SecondDatabase.h"
+#include "support/data/TestFolder.h"
 
 #include <QRandomGenerator>
 #include <QSqlDatabase>

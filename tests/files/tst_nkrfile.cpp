@@ -1,8 +1,8 @@
 #include "db/Database.h"
 #include "files/NkrFile.h"
 #include "files/NkrImport.h"
-#include "support/Fixtures.h"
-#include "support/TestFolder.h"
+#include "support/data/Fixtures.h"
+#include "support/data/TestFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "db/Database.h"
 #include "files/PnachImport.h"
 #include "files/PnachWriter.h"
-#include "support/EmulatorModel.h"
-#include "support/Fixtures.h"
-#include "support/TestFolder.h"
+#include "support/data/EmulatorModel.h"
+#include "support/data/Fixtures.h"
+#include "support/data/TestFolder.h"
 
 #include <QDir>
 #include <QFile>

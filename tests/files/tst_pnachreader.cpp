@@ -1,6 +1,6 @@
 #include "files/PnachReader.h"
-#include "support/Fixtures.h"
-#include "support/TestFolder.h"
+#include "support/data/Fixtures.h"
+#include "support/data/TestFolder.h"
 
 #include <QtTest>
 

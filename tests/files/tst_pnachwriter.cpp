@@ -1,9 +1,9 @@
-#include "app/Settings.h"
+#include "app/data/Settings.h"
 #include "db/Database.h"
 #include "files/NkrFile.h"
 #include "files/PnachWriter.h"
-#include "support/Fixtures.h"
-#include "support/TestFolder.h"
+#include "support/data/Fixtures.h"
+#include "support/data/TestFolder.h"
 
 #include <QDir>
 #include <QFile>

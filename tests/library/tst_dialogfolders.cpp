@@ -1,10 +1,10 @@
-#include "app/DialogFolders.h"
+#include "app/data/DialogFolders.h"
 #include "db/Database.h"
 #include "library/GameView.h"
 #include "library/MainWindow.h"
 #include "library/MenuBar.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/PromptScript.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "db/Database.h"
 #include "library/Game_UI.h"
-#include "support/ModalHandler.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/ModalHandler.h"
+#include "support/ui/PromptScript.h"
 
 #include <QLineEdit>
 #include <QPushButton>

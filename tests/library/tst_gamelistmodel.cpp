@@ -1,6 +1,6 @@
 #include "db/Database.h"
 #include "library/GameListModel.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
 
 #include <QAbstractItemModelTester>
 #include <QSqlQuery>

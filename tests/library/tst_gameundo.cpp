@@ -3,8 +3,8 @@
 #include "db/Database.h"
 #include "library/GameView.h"
 #include "library/MainWindow.h"
-#include "support/LibraryWindow.h"
-#include "support/PromptScript.h"
+#include "support/ui/LibraryWindow.h"
+#include "support/ui/PromptScript.h"
 
 #include <QAction>
 #include <QSqlQuery>

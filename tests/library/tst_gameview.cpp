@@ -3,9 +3,9 @@
 #include "library/Game_UI.h"
 #include "library/MainWindow.h"
 #include "library/StatusBar.h"
-#include "support/ModalHandler.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/ModalHandler.h"
+#include "support/ui/PromptScript.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 #include "library/ImportRun.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/PromptScript.h"
 
 #include <QDir>
 #include <QWidget>

@@ -1,13 +1,13 @@
-#include "app/SummaryText.h"
+#include "app/ui/SummaryText.h"
 #include "db/Database.h"
 #include "files/PnachWriter.h"
 #include "library/GameView.h"
 #include "library/MainWindow.h"
 #include "library/MenuBar.h"
-#include "support/ProgressWatch.h"
-#include "support/PromptScript.h"
-#include "support/SecondDatabase.h"
-#include "support/TestFolder.h"
+#include "support/data/SecondDatabase.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/ProgressWatch.h"
+#include "support/ui/PromptScript.h"
 
 #include <QAction>
 #include <QDir>

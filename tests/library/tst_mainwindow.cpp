@@ -1,15 +1,15 @@
-#include "app/Constants.h"
-#include "app/Settings.h"
+#include "app/data/Constants.h"
+#include "app/data/Settings.h"
 #include "db/Database.h"
 #include "library/GameView.h"
 #include "library/MainWindow.h"
 #include "library/MenuBar.h"
 #include "library/StatusBar.h"
 #include "library/ToolBar.h"
-#include "support/ModalHandler.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
-#include "support/UrlCatcher.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/ModalHandler.h"
+#include "support/ui/PromptScript.h"
+#include "support/ui/UrlCatcher.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -1,10 +1,10 @@
 #include "TestServers.h"
-#include "app/AppPaths.h"
+#include "app/data/AppPaths.h"
 #include "library/MenuBar.h"
 #include "online/Feedback.h"
 #include "online/FtpUpload.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/PromptScript.h"
 
 #include <QAction>
 #include <QApplication>

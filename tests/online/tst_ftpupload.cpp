@@ -1,8 +1,8 @@
 #include "TestServers.h"
-#include "app/AppPaths.h"
-#include "app/Constants.h"
+#include "app/data/AppPaths.h"
+#include "app/data/Constants.h"
 #include "online/FtpUpload.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

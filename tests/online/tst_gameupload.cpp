@@ -1,11 +1,11 @@
 #include "TestServers.h"
-#include "app/AppPaths.h"
+#include "app/data/AppPaths.h"
 #include "db/Database.h"
 #include "library/GameListModel.h"
 #include "library/GameView.h"
 #include "library/MainWindow.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/PromptScript.h"
 
 #include <QDir>
 #include <QItemSelectionModel>

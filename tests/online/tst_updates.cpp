@@ -1,11 +1,11 @@
 #include "TestServers.h"
-#include "app/ModalRun.h"
-#include "app/Settings.h"
+#include "app/data/Settings.h"
+#include "app/ui/ModalRun.h"
 #include "library/MainWindow.h"
 #include "library/MenuBar.h"
 #include "online/Updates.h"
-#include "support/PromptScript.h"
-#include "support/TestFolder.h"
+#include "support/data/TestFolder.h"
+#include "support/ui/PromptScript.h"
 
 #include <QAction>
 #include <QDesktopServices>
