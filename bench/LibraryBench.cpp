@@ -44,6 +44,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <QUndoStack>
+#include <cstdlib>
 
 namespace {
 double elapsedMs(const QElapsedTimer& timer)
@@ -52,6 +53,16 @@ double elapsedMs(const QElapsedTimer& timer)
 }
 
 // Notices the paints of a widget.
+// The library copies every operation starts from must be there: a benchmark that went on
+// without them would time nothing.
+void require(const Result& result)
+{
+    if (result.ok)
+        return;
+    QTextStream(stderr) << "The benchmark cannot prepare its library: " << result.reason << '\n';
+    std::exit(2);
+}
+
 class PaintWatcher : public QObject
 {
 public:
@@ -267,7 +278,7 @@ QString LibraryBench::copyLibrary(const QString& source, const QString& name)
     copyFile(source + "/database", root + "/database");
     copyFile(source + "/config/options.ini", root + "/config/options.ini");
     AppPaths::setRootForTesting(root);
-    writeOptions(m_cheatsFolder, false);
+    require(writeOptions(m_cheatsFolder, false));
     return root;
 }
 
@@ -785,7 +796,7 @@ void LibraryBench::writePnach(const Game& game, int expectedCheats, const QStrin
                               const QString& operation, double goalMs)
 {
     copyLibrary(m_options.libraries + "/library", "pnach");
-    createDatabase();
+    require(createDatabase());
     Result written;
     const QVector<double> times = timeRuns({}, [&] { written = writePnachFile(game); });
     int sections = 0;
@@ -988,7 +999,7 @@ void LibraryBench::measureWriteAll()
 {
     // The library the .pnach collection makes of an empty one, with every cheat enabled.
     const QString root = copyLibrary(m_options.libraries + "/empty", "write-all");
-    createDatabase();
+    require(createDatabase());
     {
         PnachImport import;
         import.importPaths({m_options.libraries + "/pnach"});

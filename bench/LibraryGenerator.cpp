@@ -473,9 +473,18 @@ bool LibraryGenerator::writeAppFolder(const QString& root, const QList<GameRow>&
         return false;
     AppPaths::setRootForTesting(root);
     createFolders();
-    createDatabase();
-    if (!cheatsFolder.isEmpty())
-        writeOptions(cheatsFolder, false);
+    const Result created = createDatabase();
+    if (!created) {
+        *error = created.reason;
+        return false;
+    }
+    if (!cheatsFolder.isEmpty()) {
+        const Result written = writeOptions(cheatsFolder, false);
+        if (!written) {
+            *error = written.reason;
+            return false;
+        }
+    }
 
     QSqlDatabase db = databaseConnection();
     if (!db.isOpen() || !db.transaction()) {

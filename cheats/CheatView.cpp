@@ -114,9 +114,10 @@ void CheatView::find(QString text)
 void CheatView::refresh(int sort)
 {
     m_sortMode = sort;
-    // A failed read keeps the cheats listed before; an operation that failed to store
-    // reports itself.
-    m_model->reload(sort);
+    // A failed read keeps the cheats listed before (an operation that failed to store
+    // reports itself); an empty list says why it is empty.
+    const Result read = m_model->reload(sort);
+    m_readFailure = read.ok ? QString() : read.reason;
     sizeColumns();
     emit switchedOnChanged(m_model->switchedOn());
 }
@@ -419,6 +420,8 @@ bool CheatView::viewportEvent(QEvent* event)
 
 QString CheatView::hintText() const
 {
+    if (!m_readFailure.isEmpty() && model()->rowCount() == 0)
+        return m_readFailure;
     return EmptyListHint::text(model()->rowCount(), m_model->isFiltered(),
                                "No cheats yet: add one (Ctrl+N) or import the game's .pnach "
                                "file (Games menu of the main window).");

@@ -112,5 +112,6 @@ private:
     QAction* m_menuAction;
     Game m_game;
     int m_sortMode = 0;
+    QString m_readFailure;  // why the last reload read nothing; empty when it worked
     bool m_unsaved = false; // changed outside the undo stack (a take-over)
 };

@@ -14,6 +14,8 @@
 #include <QIcon>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 CheatWindow::CheatWindow(QWidget* parent, const Game& game) : QDialog(parent)
 {
     setObjectName("cheatWindow");
@@ -94,7 +96,8 @@ void CheatWindow::closeEvent(QCloseEvent* event)
 
 // Whichever way the window is left: most leave through "Save & Quit" or Escape, and a
 // size kept only by the title-bar button would be lost on them.
+// The size is a convenience: a folder that cannot be written keeps the old one unasked.
 void CheatWindow::storeSize()
 {
-    writeResolution(1, Resolution::fromSize(size()));
+    std::ignore = writeResolution(1, Resolution::fromSize(size()));
 }

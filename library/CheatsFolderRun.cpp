@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <tuple>
+
 namespace {
 QString folderProblem(const QString& folder)
 {
@@ -129,8 +131,9 @@ bool CheatsFolderRun::offerAtStart(QWidget* parent)
     if (!folderProblem(folder).isEmpty() || readTakeOverOffered() == folder ||
         !CheatsFolderTakeOver::hasFilesToTakeOver(folder))
         return false;
-    // Asked once: a user who says no is not asked at every start.
-    writeTakeOverOffered(folder);
+    // Asked once: a user who says no is not asked at every start. When the options
+    // cannot be written the offer simply comes again next time, which loses nothing.
+    std::ignore = writeTakeOverOffered(folder);
     return takeOver(parent);
 }
 

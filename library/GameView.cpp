@@ -179,10 +179,13 @@ void GameView::refresh()
 {
     QString current;
     const QStringList selected = selectedCrcs(&current);
-    // A failed read keeps the games listed before. Nothing is shown here: a database that
-    // cannot be opened has been reported at start-up, and an operation that failed to
-    // store reports itself.
-    m_model->reload();
+    // A failed read keeps the games listed before (an operation that failed to store
+    // reports itself); the status bar says the list may be out of date, and an empty
+    // list says why it is empty.
+    const Result read = m_model->reload();
+    m_readFailure = read.ok ? QString() : read.reason;
+    if (!read.ok)
+        emit writeToStatusbar(read.reason);
     reselect(selected, current, true);
     sizeColumns();
     fixRowNumberWidth();
@@ -636,6 +639,8 @@ void GameView::uploadProgress(qint64 actual, qint64 total)
 
 QString GameView::hintText() const
 {
+    if (!m_readFailure.isEmpty() && model()->rowCount() == 0)
+        return m_readFailure;
     return EmptyListHint::text(
         model()->rowCount(), m_model->isFiltered(),
         "No games yet: add one (Ctrl+N) or import .nkr / .pnach files (Games menu).");

@@ -150,5 +150,6 @@ private:
     QTimer* m_countTimer;
     bool m_countsPending = false;
     bool m_painted = false;
+    QString m_readFailure; // why the last reload read nothing; empty when it worked
     int m_cheatsOn = -1;
 };

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include <tuple>
+
 MainWindow::MainWindow() : QWidget(nullptr)
 {
     setObjectName("mainWindow");
@@ -106,8 +108,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
         // Before the scratch folder goes: the upload reads its file from there.
         m_gameView->stopUpload();
     }
+    // The size is a convenience: a folder that cannot be written keeps the old one, and
+    // a box about it while the program closes would only be in the way.
     if (event->type() == QEvent::Close)
-        writeResolution(0, Resolution::fromSize(size()));
+        std::ignore = writeResolution(0, Resolution::fromSize(size()));
     removeTempFolder();
     event->accept();
 }

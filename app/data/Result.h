@@ -4,12 +4,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class QSqlError;
 
 // What an operation of the program's own came to: whether it worked and, when not, the
 // reason in words a user can act on. Operations that concern a file carry its path, and
-// those that add or write rows carry how many games and cheats they did.
-struct Result
+// those that add or write rows carry how many games and cheats they did. A result is
+// never dropped unread: the compiler refuses a call whose result is ignored.
+struct [[nodiscard]] Result
 {
     bool ok = false;
     QString reason; // why it failed; empty on success
@@ -20,6 +23,8 @@ struct Result
     // ("patch=" statements and the setting lines); older copies cut them into broken
     // raw codes.
     int newFormLines = 0;
+
+    explicit operator bool() const { return ok; }
 
     static Result success(const QString& path = QString());
     static Result failure(const QString& reason, const QString& path = QString());
@@ -51,5 +56,33 @@ struct Result
                 lines << result.path + ": " + result.reason;
         }
         return lines;
+    }
+};
+
+// A result that carries what was read or made when it worked (a row, a list, a new id).
+template <class T> struct [[nodiscard]] ResultOf : Result
+{
+    T value{};
+
+    static ResultOf success(T value)
+    {
+        ResultOf result;
+        result.ok = true;
+        result.value = std::move(value);
+        return result;
+    }
+    static ResultOf failure(const QString& reason, const QString& path = QString())
+    {
+        ResultOf result;
+        result.reason = reason;
+        result.path = path;
+        return result;
+    }
+    static ResultOf failure(const Result& failed)
+    {
+        ResultOf result;
+        static_cast<Result&>(result) = failed;
+        result.ok = false;
+        return result;
     }
 };

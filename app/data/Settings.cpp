@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <tuple>
+
 namespace {
 QString optionsFile()
 {
@@ -69,7 +71,9 @@ Result writeOptions(const QString& path, bool update)
 
 void writeDefaultOptions()
 {
-    writeOptions("C:/", true);
+    // Called when reading finds no file. A folder that cannot be written keeps none:
+    // start-up has said so already, and the reads then give the built-in values.
+    std::ignore = writeOptions("C:/", true);
 }
 
 QString readPath()
@@ -108,8 +112,9 @@ Result writeResolution(int window, const Resolution& size)
 
 void writeDefaultResolutions()
 {
-    writeResolution(0, Resolution(640, 480));
-    writeResolution(1, Resolution(640, 480));
+    // As writeDefaultOptions: without the file the windows open at the built-in size.
+    std::ignore = writeResolution(0, Resolution(640, 480));
+    std::ignore = writeResolution(1, Resolution(640, 480));
 }
 
 Resolution readResolution(int window)

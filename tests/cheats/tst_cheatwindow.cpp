@@ -74,7 +74,7 @@ private slots:
     void buildsTitleToolbarAndStoredSize()
     {
         TestFolder folder;
-        writeResolution(1, Resolution(800, 500));
+        QVERIFY(writeResolution(1, Resolution(800, 500)).ok);
         CheatWindow window(nullptr, game);
         QCOMPARE(window.windowTitle(), QString("Cheats of Example [ADF1240C]"));
         QVERIFY(window.isModal());
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(toolbar->iconSize(), QSize(35, 35));
 
         // A size with a zero dimension would open an invisible window.
-        writeResolution(1, Resolution(0, 500));
+        QVERIFY(writeResolution(1, Resolution(0, 500)).ok);
         CheatWindow fallback(nullptr, game);
         QCOMPARE(fallback.size(), QSize(640, 480));
     }

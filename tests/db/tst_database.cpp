@@ -61,7 +61,7 @@ private slots:
                          "char(8) NOT NULL,`desc` varchar(256) NOT NULL,`lines` text NOT "
                          "NULL,`state` varchar(1))"));
         QVERIFY(dbInsertGame(Game("Example", "ADF1240C")));
-        createDatabase();
+        QVERIFY(createDatabase().ok);
         QVERIFY(dbGameExists("ADF1240C"));
     }
 

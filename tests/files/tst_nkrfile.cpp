@@ -391,8 +391,9 @@ private slots:
         QVERIFY(!QFile::exists(folder.root() + "/../escape.nkr"));
 
         failures.clear();
-        NkrFile::exportGames(folder.path("/no/such/folder"), {Game("Example", "ADF1240C")},
-                             &failures);
+        QVERIFY(!NkrFile::exportGames(folder.path("/no/such/folder"), {Game("Example", "ADF1240C")},
+                                      &failures)
+                     .ok);
         QCOMPARE(failures.size(), 1);
         QVERIFY(!failures[0].result.reason.isEmpty());
         QCOMPARE(failures[0].result.path, folder.path("/no/such/folder/ADF1240C.nkr"));

@@ -269,7 +269,7 @@ private slots:
                  QString("Your PCSX2 Cheats folder is:      C:/PCSX2/cheats"));
         QVERIFY(status->font().italic());
 
-        writeOptions("D:/new/cheats", false); // read again only on "_null"
+        QVERIFY(writeOptions("D:/new/cheats", false).ok); // read again only on "_null"
         if (fromMenu)
             emit window->findChild<MenuBar*>()->writeToStatusBar(text);
         else

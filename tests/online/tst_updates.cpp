@@ -318,7 +318,7 @@ private slots:
     {
         QFETCH(bool, update);
         TestFolder folder;
-        writeOptions(folder.root(), update);
+        QVERIFY(writeOptions(folder.root(), update).ok);
         // The server counts requests for as long as it runs, so the path is this run's own.
         const QString path = QString("/startup-%1-%2/version.txt")
                                  .arg(update ? "on" : "off")

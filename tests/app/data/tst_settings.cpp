@@ -35,10 +35,10 @@ private slots:
     void writeThenReadRoundTrips()
     {
         TestFolder folder(false);
-        writeOptions("D:/Games/PCSX2 it's/cheats", false);
+        QVERIFY(writeOptions("D:/Games/PCSX2 it's/cheats", false).ok);
         QCOMPARE(readPath(), QString("D:/Games/PCSX2 it's/cheats"));
         QVERIFY(!readUpdate());
-        writeOptions("/home/me/.config/PCSX2/cheats", true);
+        QVERIFY(writeOptions("/home/me/.config/PCSX2/cheats", true).ok);
         QCOMPARE(readPath(), QString("/home/me/.config/PCSX2/cheats"));
         QVERIFY(readUpdate());
     }
@@ -105,11 +105,11 @@ private slots:
     void writingOneWindowLeavesTheOther()
     {
         TestFolder folder(false);
-        writeResolution(0, Resolution(800, 600));
-        writeResolution(1, Resolution(1024, 700));
+        QVERIFY(writeResolution(0, Resolution(800, 600)).ok);
+        QVERIFY(writeResolution(1, Resolution(1024, 700)).ok);
         QCOMPARE(readResolution(0).toSize(), QSize(800, 600));
         QCOMPARE(readResolution(1).toSize(), QSize(1024, 700));
-        writeResolution(1, Resolution(300, 200));
+        QVERIFY(writeResolution(1, Resolution(300, 200)).ok);
         QCOMPARE(readResolution(0).toSize(), QSize(800, 600));
     }
 

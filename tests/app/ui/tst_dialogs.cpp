@@ -67,7 +67,7 @@ private slots:
         folder.makePcsx2CheatsFolder(); // the stored folder comes first all the same
         const QString stored = folder.path("/games/pcsx2/cheats");
         QVERIFY(QDir().mkpath(stored));
-        writeOptions(stored, false);
+        QVERIFY(writeOptions(stored, false).ok);
         QWidget parent;
         Options_UI* dialog = new Options_UI(&parent);
         PromptScript script; // nothing queued: the folder dialog is cancelled
@@ -122,7 +122,7 @@ private slots:
         const auto place = [&](const QString& text) {
             return text == "found" ? found : text == "mine" ? mine : text;
         };
-        writeOptions(place(stored), true);
+        QVERIFY(writeOptions(place(stored), true).ok);
 
         QWidget parent;
         auto* dialog = new Options_UI(&parent);
@@ -157,7 +157,7 @@ private slots:
         QFETCH(bool, writes);
 
         TestFolder folder(false);
-        writeOptions("/old/cheats", true);
+        QVERIFY(writeOptions("/old/cheats", true).ok);
         const QByteArray before = TestFolder::readFile(folder.path("/config/options.ini"));
 
         QWidget parent;
@@ -248,7 +248,7 @@ private slots:
         TestFolder folder(false);
         const auto here = [&](QString text) { return text.replace("<here>", folder.root()); };
         QVERIFY(QDir().mkpath(folder.path("/PCSX2 nightly/cheats")));
-        writeOptions(folder.path("/old"), true);
+        QVERIFY(writeOptions(folder.path("/old"), true).ok);
         const QByteArray before = TestFolder::readFile(folder.path("/config/options.ini"));
         QWidget parent;
         auto* dialog = new Options_UI(&parent);

@@ -56,7 +56,7 @@ private slots:
     void mainWindowOpensAtStoredSize()
     {
         TestFolder folder;
-        writeResolution(0, Resolution(700, 550));
+        QVERIFY(writeResolution(0, Resolution(700, 550)).ok);
         folder.setCheatsFolder("C:/"); // update check off: no network
         MainWindow window;
         QCOMPARE(window.size(), QSize(700, 550));
@@ -103,7 +103,7 @@ private slots:
         TestFolder folder;
         QVERIFY(QDir().mkpath(folder.path("/temp/nested")));
         QVERIFY(TestFolder::writeFile(folder.path("/temp/nested/upload_12345678.nkr"), "x"));
-        writeResolution(1, Resolution(333, 222));
+        QVERIFY(writeResolution(1, Resolution(333, 222)).ok);
         folder.setCheatsFolder("C:/"); // update check off: no network
         MainWindow window;
         window.show();

@@ -100,7 +100,7 @@ private slots:
         AppPaths::setRootForTesting(root.path());
         if (!firstStart) {
             QVERIFY(QDir(root.path()).mkdir("config"));
-            writeOptions("/games/pcsx2/cheats", updates);
+            QVERIFY(writeOptions("/games/pcsx2/cheats", updates).ok);
         }
         const QString versionUrl = unreachableVersionUrl();
         QVERIFY(!versionUrl.isEmpty());
@@ -136,7 +136,7 @@ private slots:
         QTemporaryDir root;
         AppPaths::setRootForTesting(root.path());
         QVERIFY(QDir(root.path()).mkdir("config"));
-        writeOptions("/games/pcsx2/cheats", false);
+        QVERIFY(writeOptions("/games/pcsx2/cheats", false).ok);
         QVERIFY(QDir(root.path()).mkdir("database")); // a folder where the file belongs
 
         OrderScript script;

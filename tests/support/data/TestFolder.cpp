@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 #include <QVariant>
 
 TestFolder::TestFolder(bool withDatabase)
@@ -20,7 +21,7 @@ TestFolder::TestFolder(bool withDatabase)
     Pcsx2Folder::setHomeForTesting(m_dir.path());
     createFolders();
     if (withDatabase)
-        createDatabase();
+        QVERIFY2(createDatabase().ok, "the test folder's database");
 }
 
 TestFolder::~TestFolder()
@@ -33,7 +34,7 @@ TestFolder::~TestFolder()
 
 void TestFolder::setCheatsFolder(const QString& folder) const
 {
-    writeOptions(folder, false);
+    QVERIFY2(writeOptions(folder, false).ok, "the cheats folder in the options");
 }
 
 QString TestFolder::makePcsx2CheatsFolder() const
