@@ -25,6 +25,7 @@ list(APPEND NKR_UI_SOURCES
     app/ui/Options_UI.cpp app/ui/Options_UI.h
     app/ui/Prompt.cpp app/ui/Prompt.h
     app/ui/SearchField.cpp app/ui/SearchField.h
+    app/ui/SearchableTableModel.h
     app/ui/SnapshotCommand.cpp app/ui/SnapshotCommand.h
     app/ui/Startup.cpp app/ui/Startup.h
     app/ui/SummaryText.cpp app/ui/SummaryText.h

@@ -931,7 +931,7 @@ void LibraryBench::importPnach(const QString& actionName, const QVariant& answer
     // Into an empty library every game the files name is new.
     QSet<QString> crcs;
     for (const QString& name : QDir(folder).entryList({"*.pnach"}, QDir::Files))
-        crcs.insert(CrcFileName::fromFileName(name));
+        crcs.insert(CrcFileName::fromFileName(name).value);
     crcs.remove(QString());
 
     MainWindow* window = nullptr;

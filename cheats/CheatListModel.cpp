@@ -1,133 +1,82 @@
 #include "cheats/CheatListModel.h"
 
-#include "app/data/SearchKey.h"
-#include "db/Database.h"
-#include "db/Statements.h"
-
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
-#include <numeric>
-#include <vector>
+
+using Entry = LibraryReader::CheatRow;
 
 CheatListModel::CheatListModel(QObject* parent, const QString& crc)
-    : QAbstractTableModel(parent), m_crc(crc)
+    : SearchableTableModel<Entry>(parent), m_crc(crc)
 {
 }
 
 Result CheatListModel::reload(int sort)
 {
-    QSqlQuery query(databaseConnection());
-    query.setForwardOnly(true);
-    bool ok = query.prepare(Statements::cheatList);
-    query.addBindValue(Statements::titleWidth);
-    query.addBindValue(Statements::text(m_crc));
-    ok = ok && query.exec();
-    QVector<Entry> read;
-    while (ok && query.next()) {
-        read.append({query.value(0).toUInt(), query.value(1).toString(), query.value(2).toString(),
-                     query.value(3).toString(), query.value(4).toString()});
-    }
-    if (!ok || query.lastError().isValid())
-        return Result::failure(Result::databaseFailure("read", query.lastError()));
-
-    const QCollator collator = SearchKey::collator();
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(read.size());
-    for (const Entry& entry : read)
-        keys.push_back(collator.sortKey(entry.desc));
+    const ResultOf<QVector<Entry>> read = LibraryReader().cheatList(m_crc);
+    if (!read)
+        return read;
     // By title in the user's language; titles it holds equal keep a fixed order.
-    const auto byTitle = [&](int a, int b) {
-        const int byLocale = keys[a].compare(keys[b]);
+    const auto byTitle = [](const Entry& a, const Entry& b, int byLocale) {
         if (byLocale != 0)
             return byLocale < 0;
-        if (read.at(a).desc != read.at(b).desc)
-            return read.at(a).desc < read.at(b).desc;
-        return read.at(a).id < read.at(b).id;
+        if (a.desc != b.desc)
+            return a.desc < b.desc;
+        return a.id < b.id;
     };
-    std::vector<int> order(read.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        switch (sort) {
-        case NameDescending:
-            return byTitle(b, a);
-        case EnabledFirst:
-        case DisabledFirst: {
-            // The stored texts compared as they are: "x" (enabled) above the empty text.
-            const QString& left = read.at(a).state;
-            const QString& right = read.at(b).state;
-            if (left != right)
-                return sort == EnabledFirst ? right < left : left < right;
-            return byTitle(a, b);
-        }
-        default:
-            return byTitle(a, b);
-        }
-    });
-
-    beginResetModel();
-    m_cheats.clear();
-    m_cheats.reserve(read.size());
-    SearchIndex& index = m_search.index();
-    index.clear();
-    index.reserve(read.size());
-    for (int position : order) {
-        index.startEntry();
-        index.addText(read.at(position).desc);
-        m_cheats.append(read.at(position));
-    }
-    m_search.search(m_search.text());
-    endResetModel();
+    setEntries(
+        read.value, [](const Entry& entry) { return entry.desc; },
+        [&](const Entry& a, const Entry& b, int byLocale) {
+            switch (sort) {
+            case NameDescending:
+                return byTitle(b, a, -byLocale);
+            case EnabledFirst:
+            case DisabledFirst:
+                // The stored texts compared as they are: "x" (enabled) above the empty text.
+                if (a.state != b.state)
+                    return sort == EnabledFirst ? b.state < a.state : a.state < b.state;
+                return byTitle(a, b, byLocale);
+            default:
+                return byTitle(a, b, byLocale);
+            }
+        });
     return Result::success();
 }
 
-void CheatListModel::setSearchText(const QString& text)
+void CheatListModel::addSearchTexts(SearchIndex& index, const Entry& cheat) const
 {
-    beginResetModel();
-    m_search.search(text);
-    endResetModel();
+    index.addText(cheat.desc);
 }
 
 void CheatListModel::toggleStates(const QList<std::uint32_t>& ids)
 {
     const QSet<std::uint32_t> flipped(ids.begin(), ids.end());
-    for (Entry& entry : m_cheats) {
+    for (Entry& entry : entries()) {
         if (flipped.contains(entry.id))
             entry.state = entry.state == QLatin1String("x") ? QString("") : QStringLiteral("x");
     }
-    if (rowCount() > 0)
-        emit dataChanged(index(0, StateColumn), index(rowCount() - 1, StateColumn));
+    entriesChanged(StateColumn);
 }
 
 void CheatListModel::setAllStates(bool enabled)
 {
     const QString state = enabled ? QStringLiteral("x") : QString("");
-    for (Entry& entry : m_cheats)
+    for (Entry& entry : entries())
         entry.state = state;
-    if (rowCount() > 0)
-        emit dataChanged(index(0, StateColumn), index(rowCount() - 1, StateColumn));
+    entriesChanged(StateColumn);
 }
 
 Cheat CheatListModel::cheat(int row) const
 {
     if (row < 0 || row >= rowCount())
         return Cheat();
-    const Entry& entry = m_cheats.at(entryAt(row));
+    const Entry& entry = listed(row);
     return Cheat(entry.id, entry.crc, entry.desc, entry.lines, !entry.state.isEmpty());
 }
 
 int CheatListModel::switchedOn() const
 {
-    return int(std::count_if(m_cheats.cbegin(), m_cheats.cend(),
+    return int(std::count_if(entries().cbegin(), entries().cend(),
                              [](const Entry& entry) { return entry.state == QLatin1String("x"); }));
-}
-
-int CheatListModel::rowCount(const QModelIndex& parent) const
-{
-    if (parent.isValid())
-        return 0;
-    return m_search.rowCount(m_cheats.size());
 }
 
 int CheatListModel::columnCount(const QModelIndex& parent) const
@@ -140,7 +89,7 @@ QVariant CheatListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount ||
         (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    const Entry& entry = m_cheats.at(entryAt(index.row()));
+    const Entry& entry = listed(index.row());
     switch (index.column()) {
     case IdColumn:
         return entry.id;

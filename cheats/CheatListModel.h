@@ -1,17 +1,17 @@
 #pragma once
 
-#include "app/data/ListSearch.h"
 #include "app/data/Result.h"
+#include "app/ui/SearchableTableModel.h"
 #include "db/Cheat.h"
+#include "db/LibraryReader.h"
 
-#include <QAbstractTableModel>
-#include <QVector>
+#include <QList>
 #include <cstdint>
 
 // The cheats of one game as the cheat list shows them, with the columns of the Cheats
-// table. Read once per reload, kept in one of four orders, and narrowed in memory to the
-// cheats whose title holds the search text, compared folded (SearchKey).
-class CheatListModel : public QAbstractTableModel
+// table. Read once per reload (LibraryReader), kept in one of four orders, and narrowed
+// in memory to the cheats whose title holds the search text (SearchableTableModel).
+class CheatListModel : public SearchableTableModel<LibraryReader::CheatRow>
 {
     Q_OBJECT
 
@@ -25,11 +25,6 @@ public:
     // Reads the game's cheats again, in one statement, orders them by sort and applies the
     // current search text. A failed read keeps the cheats listed before and says why.
     Result reload(int sort);
-    // Lists the cheats whose title holds text; the empty text lists them all.
-    void setSearchText(const QString& text);
-    // Whether the search narrows the list (a text that folds to nothing lists every cheat).
-    bool isFiltered() const { return m_search.isFiltered(); }
-
     // The states the database was just given, changed in place (the rows stay where they
     // are and are not read again): the cheats with these ids flipped as dbToggleCheats
     // flips them, or every cheat of the game set as dbSetAllCheats sets them.
@@ -41,25 +36,14 @@ public:
     // The game's cheats that go into its cheat file (stored state "x"), listed or not.
     int switchedOn() const;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+protected:
+    void addSearchTexts(SearchIndex& index, const LibraryReader::CheatRow& cheat) const override;
+
 private:
-    struct Entry
-    {
-        std::uint32_t id;
-        QString crc;
-        QString desc;
-        QString lines;
-        QString state; // as stored: "x" for enabled, empty for disabled
-    };
-
-    int entryAt(int row) const { return m_search.entryAt(row); }
-
     QString m_crc;
-    QVector<Entry> m_cheats; // in list order
-    ListSearch m_search;     // over the titles, in the same order
 };

@@ -5,6 +5,7 @@
 #include "app/ui/MessageText.h"
 #include "app/ui/Prompt.h"
 #include "app/ui/SummaryText.h"
+#include "db/LibraryReader.h"
 #include "files/CodeCheck.h"
 #include "files/PnachFolder.h"
 #include "files/PnachImport.h"
@@ -17,11 +18,10 @@ namespace {
 // The lines of enabled cheats that PCSX2 rejects, "<title>: Line <n>: ... (<reason>)".
 QStringList rejectedLines(const QString& crc)
 {
-    QString error;
     QStringList lines;
-    const QList<Cheat> cheats = PnachFolder::enabledCheats(crc, &error);
     // A database that cannot be read is reported by the writer itself.
-    for (const Cheat& cheat : cheats) {
+    const ResultOf<QList<Cheat>> cheats = LibraryReader().enabledCheats(crc);
+    for (const Cheat& cheat : cheats.value) {
         const QStringList problems = CodeCheck::describe(CodeCheck::checkWritten(cheat.getLines()));
         for (const QString& problem : problems)
             lines << cheat.getDesc() + ": " + problem;

@@ -219,6 +219,33 @@ bool changeInChunks(const QStringList& statements, const QVariantList& values)
     return change.commit();
 }
 
+// The rows of one read, each added by add; the failure of the connection, of the
+// statement or of a step (which ends the rows early) instead of part of them.
+template <class Row, class Add>
+ResultOf<QList<Row>> readRows(const QString& statement, const QVariantList& values, Add add)
+{
+    const QSqlDatabase db = databaseConnection();
+    if (!db.isValid())
+        return ResultOf<QList<Row>>::failure(
+            Result::databaseFailure("read", QStringLiteral("the database is not set up")));
+    if (!db.isOpen())
+        return ResultOf<QList<Row>>::failure(Result::databaseFailure("read", db.lastError()));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ok = query.prepare(statement);
+    if (ok) {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    QList<Row> rows;
+    while (ok && query.next())
+        add(query, &rows);
+    if (!ok || query.lastError().isValid())
+        return ResultOf<QList<Row>>::failure(Result::databaseFailure("read", query.lastError()));
+    return ResultOf<QList<Row>>::success(std::move(rows));
+}
+
 using Statements::oneLine;
 using Statements::text;
 } // namespace
@@ -314,55 +341,41 @@ bool dbGameExists(const QString& crc)
     return countIsPositive(Statements::gameExists, {text(crc)});
 }
 
-bool dbReadGame(const QString& crc, Game* game)
+ResultOf<Game> dbReadGame(const QString& crc)
 {
-    QSqlDatabase db = start();
-    if (!db.isOpen())
-        return false;
-    QSqlQuery query(db);
-    if (!run(query, "SELECT name, crc FROM `Games` WHERE crc=?", {text(crc)}) || !query.next())
-        return false;
-    *game = Game(query.value(0).toString(), query.value(1).toString());
-    return true;
+    ResultOf<QList<Game>> read = readRows<Game>(
+        "SELECT name, crc FROM `Games` WHERE crc=?", {text(crc)},
+        [](const QSqlQuery& query, QList<Game>* games) {
+            games->append(Game(query.value(0).toString(), query.value(1).toString()));
+        });
+    if (!read)
+        return ResultOf<Game>::failure(read);
+    return ResultOf<Game>::success(read.value.isEmpty() ? Game() : read.value.first());
 }
 
-bool dbReadGames(QList<Game>* games)
+ResultOf<QList<Game>> dbReadGames()
 {
-    QSqlDatabase db = start();
-    if (!db.isOpen())
-        return false;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!run(query, "SELECT name, crc FROM `Games` ORDER BY name, crc", {}))
-        return false;
-    while (query.next())
-        games->append(Game(query.value(0).toString(), query.value(1).toString()));
-    if (query.lastError().isValid()) {
-        fail(query.lastError().text());
-        return false;
-    }
-    return true;
+    return readRows<Game>("SELECT name, crc FROM `Games` ORDER BY name, crc", {},
+                          [](const QSqlQuery& query, QList<Game>* games) {
+                              games->append(
+                                  Game(query.value(0).toString(), query.value(1).toString()));
+                          });
 }
 
-bool dbReadEnabledCheats(QHash<QString, QList<Cheat>>* cheats)
+ResultOf<QHash<QString, QList<Cheat>>> dbReadEnabledCheats()
 {
-    QSqlDatabase db = start();
-    if (!db.isOpen())
-        return false;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!run(query, "SELECT id, crc, desc, lines FROM `Cheats` WHERE state='x' ORDER BY id", {}))
-        return false;
-    while (query.next()) {
-        const QString crc = query.value(1).toString();
-        (*cheats)[crc].append(Cheat(query.value(0).toUInt(), crc, query.value(2).toString(),
-                                    query.value(3).toString(), true));
-    }
-    if (query.lastError().isValid()) {
-        fail(query.lastError().text());
-        return false;
-    }
-    return true;
+    ResultOf<QList<Cheat>> read = readRows<Cheat>(
+        "SELECT id, crc, desc, lines FROM `Cheats` WHERE state='x' ORDER BY id", {},
+        [](const QSqlQuery& query, QList<Cheat>* cheats) {
+            cheats->append(Cheat(query.value(0).toUInt(), query.value(1).toString(),
+                                 query.value(2).toString(), query.value(3).toString(), true));
+        });
+    if (!read)
+        return ResultOf<QHash<QString, QList<Cheat>>>::failure(read);
+    QHash<QString, QList<Cheat>> byGame;
+    for (const Cheat& cheat : qAsConst(read.value))
+        byGame[cheat.getCrc()].append(cheat);
+    return ResultOf<QHash<QString, QList<Cheat>>>::success(std::move(byGame));
 }
 
 bool dbCheatExists(const QString& crc, const QString& lines)

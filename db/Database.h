@@ -35,13 +35,13 @@ bool dbUpdateGame(const QString& oldCrc, const Game& game);
 // Removes the game and all its cheats, all or nothing.
 bool dbDeleteGame(const QString& crc);
 bool dbGameExists(const QString& crc);
-// Reads the game of crc into *game; false when there is none or the read failed.
-bool dbReadGame(const QString& crc, Game* game);
-// Every game, by name; false when the read failed.
-bool dbReadGames(QList<Game>* games);
-// The enabled cheats of every game, each game's in the order its file is written (by id);
-// false when the read failed.
-bool dbReadEnabledCheats(QHash<QString, QList<Cheat>>* cheats);
+// The game of crc; a game without crc (Game()) when the library has none.
+ResultOf<Game> dbReadGame(const QString& crc);
+// Every game, by name (then crc).
+ResultOf<QList<Game>> dbReadGames();
+// The enabled cheats of every game by crc, each game's in the order its file is written
+// (by id).
+ResultOf<QHash<QString, QList<Cheat>>> dbReadEnabledCheats();
 bool dbCheatExists(const QString& crc, const QString& lines);
 bool dbInsertCheat(const Cheat& cheat);
 bool dbUpdateCheat(std::uint32_t id, const Cheat& cheat);

@@ -69,7 +69,7 @@ QString crcOf(const QVariant& value)
 // count, so the k-th of n rows stands for 100 * k / n percent; it returns why the row
 // ends the merge, or nothing. Returns the error that ended the phase.
 QString eachRow(QSqlQuery& read, const QString& statement, const QVariantList& values, int rows,
-                RecordWriter& records, const std::function<bool()>& keepGoing,
+                const std::function<bool()>& keepGoing,
                 const std::function<QString(int percent)>& add)
 {
     if (!read.prepare(statement))
@@ -84,8 +84,6 @@ QString eachRow(QSqlQuery& read, const QString& statement, const QVariantList& v
         const QString refused = add(counter / qMax(rows, 1));
         if (!refused.isEmpty())
             return refused;
-        if (records.hasFailed())
-            return records.error();
     }
     return read.lastError().isValid() ? read.lastError().text() : QString();
 }
@@ -239,18 +237,26 @@ struct Merge
     {
         const auto go = [this] { return next(); };
         const QVariantList bounds{Statements::nameWidth + 1};
-        return eachRow(read, readGames, bounds, rows, records, go, [&](int percent) {
+        return eachRow(read, readGames, bounds, rows, go, [&](int percent) {
             const QString crc = crcOf(read.value(1));
             if (crc.isEmpty()) {
                 ++result.leftOut;
                 return QString();
             }
-            if (records.gameExists(records.storedCrc(crc)) || records.hasFailed())
+            const ResultOf<QString> stored = records.storedCrc(crc);
+            if (!stored)
+                return stored.reason;
+            const ResultOf<bool> known = records.gameExists(stored.value);
+            if (!known)
+                return known.reason;
+            if (known.value)
                 return QString();
             const QString name = read.value(0).toString();
             report("[1/2] - " + QString::number(percent) + "% - Adding game: " + name);
-            if (records.insertGame(Game(name, crc)))
-                ++result.games;
+            const Result added = records.insertGame(Game(name, crc));
+            if (!added)
+                return added.reason;
+            ++result.games;
             return QString();
         });
     }
@@ -266,7 +272,7 @@ struct Merge
         const QVariantList bounds{Statements::titleWidth + 1, DatabaseMerge::maxCodeLength,
                                   DatabaseMerge::maxCodeLength};
         QHash<QString, QString> storedCrcs;
-        return eachRow(read, readCheats, bounds, rows, records, go, [&](int percent) {
+        return eachRow(read, readCheats, bounds, rows, go, [&](int percent) {
             if (read.value(3).toBool()) {
                 return "The second database holds a cheat whose code is longer than " +
                        QLocale(QLocale::English).toString(DatabaseMerge::maxCodeLength) +
@@ -281,16 +287,26 @@ struct Merge
             }
             // The cheats of a game come one after another; no game is added meanwhile.
             auto known = storedCrcs.constFind(crc);
-            if (known == storedCrcs.constEnd())
-                known = storedCrcs.insert(crc, records.storedCrc(crc));
+            if (known == storedCrcs.constEnd()) {
+                const ResultOf<QString> stored = records.storedCrc(crc);
+                if (!stored)
+                    return stored.reason;
+                known = storedCrcs.insert(crc, stored.value);
+            }
             crc = *known;
             const QString lines = read.value(2).toString();
-            if (records.cheatExists(crc, lines) || records.hasFailed())
+            const ResultOf<bool> duplicate = records.cheatExists(crc, lines);
+            if (!duplicate)
+                return duplicate.reason;
+            if (duplicate.value)
                 return QString();
             const QString desc = read.value(1).toString();
             report("[2/2] - " + QString::number(percent) + "% - Adding cheat: " + desc);
-            if (records.insertCheat(Cheat(0, crc, desc, lines, false)))
-                ++result.cheats;
+            const ResultOf<std::uint32_t> added =
+                records.insertCheat(Cheat(0, crc, desc, lines, false));
+            if (!added)
+                return added.reason;
+            ++result.cheats;
             return QString();
         });
     }
@@ -349,8 +365,9 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
 
     const QString failed = "The merge failed, so nothing was added to your database:\n";
     RecordWriter records;
-    if (!records.begin()) {
-        result.reason = failed + records.error();
+    const Result begun = records.begin();
+    if (!begun) {
+        result.reason = failed + begun.reason;
         return result;
     }
     Merge merge{read, records, progress, keepGoing, result};
@@ -372,8 +389,11 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
         result.reason = "The merge was cancelled, so nothing was added to your database.";
         return result;
     }
-    if (error.isEmpty() && !records.commit())
-        error = records.error();
+    if (error.isEmpty()) {
+        const Result committed = records.commit();
+        if (!committed)
+            error = committed.reason;
+    }
     if (!error.isEmpty()) {
         result.games = 0;
         result.cheats = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/Result.h"
 #include "db/Cheat.h"
 #include "db/Game.h"
 
@@ -17,6 +18,10 @@
 // The rows are matched and stored exactly like dbGameExists, dbInsertGame,
 // dbCheatExists and dbInsertCheat do: names and titles kept to one line and cut to the
 // width of their columns, code lines exactly as given.
+//
+// Each operation returns its own result. A failure's reason is SQLite's own: the caller
+// words it with Result::databaseFailure and what it was doing (adding to the library,
+// storing it), or quotes it in a message of its own.
 class RecordWriter
 {
 public:
@@ -26,42 +31,36 @@ public:
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
 
-    // False when the database could not be opened or a statement not prepared.
-    bool isReady() const { return m_ready; }
-    // SQLite's reason from the first statement that failed (or from opening the file);
-    // empty while all went well.
-    QString error() const { return m_error; }
-    bool hasFailed() const { return !m_error.isEmpty(); }
-    void clearError() { m_error.clear(); }
+    // Whether the database was opened and every statement prepared; when not, why, and
+    // every operation fails with that reason.
+    const Result& ready() const { return m_ready; }
 
-    bool begin();
-    bool commit();
+    Result begin();
+    Result commit();
     void rollback();
     // Savepoints nest inside the transaction: one part of a bulk add can be undone
     // on its own while the rest stays.
-    bool savepoint();
-    bool releaseSavepoint();
+    Result savepoint();
+    Result releaseSavepoint();
     void rollbackToSavepoint();
 
-    // A failed lookup reads as "not there" and records the error.
-    bool gameExists(const QString& crc);
+    ResultOf<bool> gameExists(const QString& crc);
     // The crc under which the library knows the game of crc: the stored one when a game's
     // crc differs from it only in letter case (older copies stored CRCs as they came, in
     // small letters too), else crc itself. Cheats of that game go to the stored crc, so
     // that one game never becomes two.
-    QString storedCrc(const QString& crc);
-    bool insertGame(const Game& game);
-    bool cheatExists(const QString& crc, const QString& lines);
-    bool insertCheat(const Cheat& cheat);
-    // The id of the cheat the last insertCheat() added.
-    std::uint32_t insertedCheatId() const;
-    bool setCheatState(std::uint32_t id, bool enabled);
+    ResultOf<QString> storedCrc(const QString& crc);
+    Result insertGame(const Game& game);
+    ResultOf<bool> cheatExists(const QString& crc, const QString& lines);
+    // The new cheat's id.
+    ResultOf<std::uint32_t> insertCheat(const Cheat& cheat);
+    Result setCheatState(std::uint32_t id, bool enabled);
     // Gives the cheat a new id, after all others: the cheat file is written in id order.
-    // The new id; 0 when it failed.
-    std::uint32_t moveCheatToEnd(std::uint32_t id);
+    // The new id.
+    ResultOf<std::uint32_t> moveCheatToEnd(std::uint32_t id);
     // The cheats of one game in ascending id: one query, so that an import can match
     // many cheats against them without a lookup each.
-    QList<Cheat> cheatsOfGame(const QString& crc);
+    ResultOf<QList<Cheat>> cheatsOfGame(const QString& crc);
 
     // How many names and titles the inserts stored cut to the width of their column, so
     // that an import or merge can tell the user. Parts undone by a rollback (to the
@@ -69,11 +68,11 @@ public:
     int cutTexts() const { return m_cutTexts; }
 
 private:
-    bool prepare(QSqlQuery& query, const QString& statement);
-    bool count(QSqlQuery& query);
-    bool run(QSqlQuery& query);
-    bool statement(const QString& text);
-    void fail(const QString& what);
+    Result prepare(QSqlQuery& query, const QString& statement);
+    ResultOf<bool> count(QSqlQuery& query);
+    Result run(QSqlQuery& query);
+    Result statement(const QString& text);
+    void finishLookups();
 
     QSqlDatabase m_db;
     QSqlQuery m_gameExists;
@@ -85,9 +84,8 @@ private:
     QSqlQuery m_setCheatState;
     QSqlQuery m_copyCheat;
     QSqlQuery m_deleteCheat;
-    bool m_ready = false;
+    Result m_ready;
     bool m_inTransaction = false;
-    QString m_error;
     int m_cutTexts = 0;
     int m_cutAtBegin = 0;
     int m_cutAtSavepoint = 0;

@@ -4,6 +4,7 @@ list(APPEND NKR_DATA_SOURCES
     db/DatabaseMerge.cpp db/DatabaseMerge.h
     db/Game.h
     db/Statements.h
+    db/LibraryReader.cpp db/LibraryReader.h
     db/RecordWriter.cpp db/RecordWriter.h
     db/WrittenFiles.cpp db/WrittenFiles.h
     db/RowSnapshot.cpp db/RowSnapshot.h

@@ -57,12 +57,16 @@ FolderCheck CheatsFolderCheck::run(const QString& cheatsFolder)
         return check;
     }
     const QString folder = QDir::cleanPath(cheatsFolder);
-    QList<Game> games;
-    QHash<QString, QList<Cheat>> enabled;
-    if (!dbReadGames(&games) || !dbReadEnabledCheats(&enabled)) {
-        check.error = Result::databaseFailure("read", dbLastError());
+    const ResultOf<QList<Game>> readGames = dbReadGames();
+    const ResultOf<QHash<QString, QList<Cheat>>> readCheats =
+        readGames ? dbReadEnabledCheats()
+                  : ResultOf<QHash<QString, QList<Cheat>>>::failure(readGames);
+    if (!readCheats) {
+        check.error = readCheats.reason;
         return check;
     }
+    const QList<Game>& games = readGames.value;
+    const QHash<QString, QList<Cheat>>& enabled = readCheats.value;
     check.games = games.size();
     QHash<QString, Game> byCrc; // upper case: the emulator matches either case
     for (const Game& game : qAsConst(games)) {

@@ -107,15 +107,19 @@ TakeOverResult CheatsFolderTakeOver::run(const std::function<bool(int, const QSt
         }
     }
     for (const QString& crc : qAsConst(m_crcs)) {
-        const int off = import.keepOnlyRunning(crc);
-        if (off < 0 || !import.putInRunOrder(crc)) {
+        const ResultOf<int> off = import.keepOnlyRunning(crc);
+        const Result ordered = off ? import.putInRunOrder(crc) : Result(off);
+        if (!ordered) {
             import.cancel();
+            // With the database's reason: without it the user cannot tell a full disk
+            // from a locked file.
             outcome.reason = "The cheats of " + crc +
-                             " that did not run could not be switched off in the library. "
-                             "Nothing was changed in the library or the cheats folder.";
+                             " that did not run could not be switched off in the library (" +
+                             ordered.reason +
+                             "). Nothing was changed in the library or the cheats folder.";
             return outcome;
         }
-        outcome.switchedOff += off;
+        outcome.switchedOff += off.value;
     }
     if (!import.finish()) {
         const QList<PnachImportResult> results = import.results();
@@ -178,9 +182,11 @@ TakeOverResult CheatsFolderTakeOver::run(const std::function<bool(int, const QSt
             moved << path;
             WrittenFiles::forget(path);
         }
-        Game game;
-        if (!dbReadGame(crc, &game))
-            game = Game(crc, crc);
+        // A game that cannot be read is written under its crc: the writer then reads its
+        // cheats, and says itself when the database fails.
+        const ResultOf<Game> stored = dbReadGame(crc);
+        const Game game =
+            stored && !stored.value.getCrc().isEmpty() ? stored.value : Game(crc, crc);
         const Result written =
             moved.size() == files.size() ? writePnachFile(game) : Result::failure(QString());
         if (!written.ok) {

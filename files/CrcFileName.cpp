@@ -24,33 +24,37 @@ bool CrcFileName::isValid(const QString& crc)
     return hex.match(crc).hasMatch();
 }
 
-QString CrcFileName::fromFileName(const QString& fileName, QString* reason, QString* note)
+CrcFileName::FromName CrcFileName::fromFileName(const QString& fileName)
 {
     // The serial is tried first: "ABCD-12345_..." would otherwise read as the CRC ABCD.
     // Like PCSX2, anything may follow 8 digits.
     static const QRegularExpression serial(QStringLiteral("^[A-Za-z]{4}-[0-9]{5}_"));
     static const QRegularExpression full(QStringLiteral("^[0-9A-Fa-f]{8}"));
     static const QRegularExpression shortCrc(QStringLiteral("^[0-9A-Fa-f]{1,7}$"));
+    FromName read;
     QString rest = fileName;
     const QRegularExpressionMatch prefix = serial.match(rest);
     if (prefix.hasMatch())
         rest = rest.mid(prefix.capturedLength());
     const QRegularExpressionMatch crc = full.match(rest);
-    if (crc.hasMatch())
-        return crc.captured(0).toUpper();
+    if (crc.hasMatch()) {
+        read.ok = true;
+        read.value = crc.captured(0).toUpper();
+        return read;
+    }
     // A CRC whose leading zeros were lost is taken only when it is the whole name:
     // "9.83E+90" is a number a spreadsheet made of something, not a CRC.
     const int dot = rest.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot < 0 ? rest : rest.left(dot);
     if (shortCrc.match(stem).hasMatch()) {
-        if (note)
-            *note = QStringLiteral("The CRC in its name has fewer than 8 digits, so the "
+        read.ok = true;
+        read.value = stem.toUpper().rightJustified(8, QLatin1Char('0'));
+        read.note = QStringLiteral("The CRC in its name has fewer than 8 digits, so the "
                                    "emulator never loads this file under its name; it was "
                                    "read as ") +
-                    stem.toUpper().rightJustified(8, QLatin1Char('0')) + QStringLiteral(".");
-        return stem.toUpper().rightJustified(8, QLatin1Char('0'));
+                    read.value + QStringLiteral(".");
+        return read;
     }
-    if (reason)
-        *reason = QStringLiteral("The file name does not start with the game's CRC.");
-    return QString();
+    read.reason = QStringLiteral("The file name does not start with the game's CRC.");
+    return read;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/Result.h"
+
 #include <QString>
 
 // Both cheat file formats name their files after the game's CRC. Games also come from
@@ -17,12 +19,16 @@ public:
     // A CRC as PCSX2 names games: exactly 8 hex digits, either case.
     static bool isValid(const QString& crc);
 
+    // The CRC a file's name gives (value), and what the user should know about it.
+    struct FromName : ResultOf<QString>
+    {
+        QString note; // said of a CRC read from fewer digits; empty otherwise
+    };
     // The CRC a .pnach file is meant for, from its name: "<CRC>..." or
     // "<SERIAL>_<CRC>..." (serial like SLUS-20946), where "..." is anything after the 8
     // digits of the CRC, such as "_60fps" or " - cheats", as PCSX2 loads such files too.
     // The CRC comes back as 8 upper case digits. A name that is nothing but 1 to 7 hex
-    // digits (leading zeros lost) is padded with zeros, and note says that the emulator
-    // never loads the file under that name. Empty, with reason set, for any other name.
-    static QString fromFileName(const QString& fileName, QString* reason = nullptr,
-                                QString* note = nullptr);
+    // digits (leading zeros lost) is padded with zeros, and the note says that the emulator
+    // never loads the file under that name. Any other name fails, with the reason.
+    static FromName fromFileName(const QString& fileName);
 };

@@ -28,9 +28,12 @@ public:
         if (m_finished)
             return true;
         m_finished = true;
-        if (!m_transaction || m_records.commit())
+        if (!m_transaction)
             return true;
-        Result::undoAll(results, Result::databaseFailure("saved", m_records.error()));
+        const Result committed = m_records.commit();
+        if (committed)
+            return true;
+        Result::undoAll(results, Result::databaseFailure("saved", committed.reason));
         return false;
     }
 

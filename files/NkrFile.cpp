@@ -1,7 +1,7 @@
 #include "files/NkrFile.h"
 
 #include "db/Cheat.h"
-#include "db/Database.h"
+#include "db/LibraryReader.h"
 #include "db/RecordWriter.h"
 #include "db/Statements.h"
 #include "files/AtomicFile.h"
@@ -12,9 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 #include <algorithm>
 
 namespace {
@@ -37,43 +34,28 @@ QString nkrLine(const QString& line)
     return QString(line).replace(QLatin1Char('\r'), QLatin1Char(' '));
 }
 
-QString prepareSelect(QSqlQuery& select)
+Result writeWith(LibraryReader& reader, const QString& path, const Game& game)
 {
-    select.setForwardOnly(true);
-    if (select.prepare(Statements::cheatsOfGame))
-        return QString();
-    return Result::databaseFailure("read", select.lastError());
-}
-
-Result writeWith(QSqlQuery& select, const QString& path, const Game& game)
-{
-    select.bindValue(0, Statements::text(game.getCrc()));
     // A file with the game but without its cheats would pass for a complete one.
-    if (!select.exec())
-        return Result::failure(Result::databaseFailure("read", select.lastError()), path);
+    const ResultOf<QList<Cheat>> read = reader.cheatsOfGame(game.getCrc());
+    if (!read)
+        return Result::failure(read.reason, path);
     QString text = "Name: " + Statements::oneLine(game.getName()) + '\n' + "CRC: " + game.getCrc();
-    int cheats = 0;
     int newFormLines = 0;
-    while (select.next()) {
-        ++cheats;
-        text += "\n\n" + Statements::oneLine(select.value(0).toString());
-        const QStringList lines = CodeLines::split(select.value(1).toString());
+    for (const Cheat& cheat : read.value) {
+        text += "\n\n" + Statements::oneLine(cheat.getDesc());
+        const QStringList lines = CodeLines::split(cheat.getLines());
         for (const QString& line : lines) {
             const CodeLines::Kind kind = CodeLines::kind(line);
             newFormLines += kind == CodeLines::Kind::Patch || kind == CodeLines::Kind::Setting;
             text += '\n' + nkrLine(line);
         }
     }
-    const bool readAll = !select.lastError().isValid();
-    const QString readError = Result::databaseFailure("read", select.lastError());
-    select.finish();
-    if (!readAll)
-        return Result::failure(readError, path);
     // The system's 8-bit code page, as a text stream would write it; LF only.
     Result result = AtomicFile::write(path, text.toLocal8Bit());
     if (result.ok) {
         result.games = 1;
-        result.cheats = cheats;
+        result.cheats = read.value.size();
         result.newFormLines = newFormLines;
     }
     return result;
@@ -84,14 +66,8 @@ Result NkrFile::write(const QString& path, const Game& game)
 {
     if (!CrcFileName::isUsable(game.getCrc()))
         return Result::failure(CrcFileName::refusal(), path);
-    QSqlDatabase db = databaseConnection();
-    if (!db.isOpen())
-        return Result::failure(Result::databaseFailure("opened", db.lastError()), path);
-    QSqlQuery select(db);
-    const QString error = prepareSelect(select);
-    if (!error.isEmpty())
-        return Result::failure(error, path);
-    return writeWith(select, path, game);
+    LibraryReader reader;
+    return writeWith(reader, path, game);
 }
 
 Result NkrFile::exportGames(const QString& folder, const QList<Game>& games,
@@ -99,25 +75,20 @@ Result NkrFile::exportGames(const QString& folder, const QList<Game>& games,
                             const std::function<void(const Game&)>& beforeEach)
 {
     Result total = Result::success(folder);
-    QSqlDatabase db = databaseConnection();
-    QSqlQuery select(db);
-    QString dbError =
-        db.isOpen() ? prepareSelect(select) : Result::databaseFailure("opened", db.lastError());
+    LibraryReader reader;
     // One read transaction for all games: a consistent picture, and the database is
     // locked once instead of once per game.
-    const bool transaction = dbError.isEmpty() && db.transaction();
+    reader.holdSnapshot();
 
     for (const Game& game : games) {
         if (beforeEach)
             beforeEach(game);
         const QString path = folder + "/" + game.getCrc() + ".nkr";
         Result result;
-        if (!dbError.isEmpty())
-            result = Result::failure(dbError, path);
-        else if (!CrcFileName::isUsable(game.getCrc()))
+        if (!CrcFileName::isUsable(game.getCrc()))
             result = Result::failure(CrcFileName::refusal(), path);
         else
-            result = writeWith(select, path, game);
+            result = writeWith(reader, path, game);
         if (result.ok) {
             total.games += result.games;
             total.cheats += result.cheats;
@@ -128,9 +99,6 @@ Result NkrFile::exportGames(const QString& folder, const QList<Game>& games,
         if (failures)
             failures->append({game, result});
     }
-
-    if (transaction)
-        db.commit();
     return total;
 }
 
@@ -211,39 +179,57 @@ NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
         return result;
     }
 
-    if (!records.savepoint()) {
-        result.reason = Result::databaseFailure("changed", records.error());
-        records.clearError();
+    // The whole file under one savepoint: the first failure undoes what it added.
+    const Result part = records.savepoint();
+    if (!part) {
+        result.reason = Result::databaseFailure("changed", part.reason);
         return result;
     }
-    // A game the library holds under the same digits in other letter case is this game.
-    const QString crc = records.storedCrc(read);
-    if (!records.gameExists(crc) && !records.hasFailed())
-        result.games = records.insertGame(result.game) ? 1 : 0;
-
-    // Line 2 is the empty line before the first cheat.
-    for (int i = 3; i < lines.size() && !records.hasFailed();) {
-        const QString desc = lines.at(i++);
-        QString code;
-        while (i < lines.size() && !lines.at(i).isEmpty())
-            code += lines.at(i++) + '\n';
-        ++i; // the empty line after the cheat
-        code.chop(1);
-        // Blank lines at the end of a hand-made file are no cheat.
-        if (desc.isEmpty() && code.isEmpty())
-            continue;
-        if (records.cheatExists(crc, code)) {
-            ++result.duplicates;
-        } else if (!records.hasFailed() && records.insertCheat(Cheat(0, crc, desc, code, false))) {
+    const Result stored = [&]() -> Result {
+        // A game the library holds under the same digits in other letter case is this game.
+        const ResultOf<QString> crc = records.storedCrc(read);
+        if (!crc)
+            return crc;
+        const ResultOf<bool> known = records.gameExists(crc.value);
+        if (!known)
+            return known;
+        if (!known.value) {
+            const Result added = records.insertGame(result.game);
+            if (!added)
+                return added;
+            result.games = 1;
+        }
+        // Line 2 is the empty line before the first cheat.
+        for (int i = 3; i < lines.size();) {
+            const QString desc = lines.at(i++);
+            QString code;
+            while (i < lines.size() && !lines.at(i).isEmpty())
+                code += lines.at(i++) + '\n';
+            ++i; // the empty line after the cheat
+            code.chop(1);
+            // Blank lines at the end of a hand-made file are no cheat.
+            if (desc.isEmpty() && code.isEmpty())
+                continue;
+            const ResultOf<bool> duplicate = records.cheatExists(crc.value, code);
+            if (!duplicate)
+                return duplicate;
+            if (duplicate.value) {
+                ++result.duplicates;
+                continue;
+            }
+            const ResultOf<std::uint32_t> added =
+                records.insertCheat(Cheat(0, crc.value, desc, code, false));
+            if (!added)
+                return added;
             ++result.cheats;
             result.faultyLines += CodeCheck::checkWritten(code).size();
         }
-    }
+        return records.releaseSavepoint();
+    }();
 
-    if (records.hasFailed() || !records.releaseSavepoint()) {
+    if (!stored) {
         records.rollbackToSavepoint();
-        result.reason = Result::databaseFailure("changed", records.error());
-        records.clearError();
+        result.reason = Result::databaseFailure("changed", stored.reason);
         result.games = 0;
         result.cheats = 0;
         result.duplicates = 0;

@@ -14,9 +14,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 #include <algorithm>
 
 QString PnachFolder::fileFor(const QString& crc)
@@ -137,67 +134,7 @@ Result PnachFolder::moveAway(const QString& path, const QString& crc, const QDat
     return copy;
 }
 
-namespace {
-bool run(QSqlQuery& query, QString* error)
-{
-    if (query.exec())
-        return true;
-    if (error)
-        *error = Result::databaseFailure("read", query.lastError());
-    return false;
-}
-} // namespace
-
-QList<Game> PnachFolder::gamesWithEnabledCheats(QString* error)
-{
-    QList<Game> games;
-    QSqlQuery query(databaseConnection());
-    query.setForwardOnly(true);
-    if (!query.prepare("SELECT name, crc FROM `Games` g WHERE EXISTS "
-                       "(SELECT 1 FROM `Cheats` c WHERE c.crc = g.crc AND c.state='x') "
-                       "ORDER BY name, crc") ||
-        !run(query, error)) {
-        if (error && error->isEmpty())
-            *error = Result::databaseFailure("read", query.lastError());
-        return {};
-    }
-    while (query.next())
-        games << Game(query.value(0).toString(), query.value(1).toString());
-    if (query.lastError().isValid()) {
-        if (error)
-            *error = Result::databaseFailure("read", query.lastError());
-        return {};
-    }
-    return games;
-}
-
-QList<Cheat> PnachFolder::enabledCheats(const QString& crc, QString* error)
-{
-    QList<Cheat> cheats;
-    QSqlQuery query(databaseConnection());
-    query.setForwardOnly(true);
-    // The cheats the .pnach writer writes, in its order: the one statement for both.
-    if (!query.prepare(
-            "SELECT id, desc, lines FROM `Cheats` WHERE crc=? AND state='x' ORDER BY id")) {
-        if (error)
-            *error = Result::databaseFailure("read", query.lastError());
-        return {};
-    }
-    query.addBindValue(crc);
-    if (!run(query, error))
-        return {};
-    while (query.next())
-        cheats << Cheat(query.value(0).toUInt(), crc, query.value(1).toString(),
-                        query.value(2).toString(), true);
-    if (query.lastError().isValid()) {
-        if (error)
-            *error = Result::databaseFailure("read", query.lastError());
-        return {};
-    }
-    return cheats;
-}
-
-QList<Game> PnachFolder::gamesWithFiles(const QString& folder, QString* error)
+ResultOf<QList<Game>> PnachFolder::gamesWithFiles(const QString& folder)
 {
     QSet<QString> names;
     if (!folder.isEmpty()) {
@@ -206,25 +143,15 @@ QList<Game> PnachFolder::gamesWithFiles(const QString& folder, QString* error)
         for (const QString& name : entries)
             names.insert(name);
     }
-    QList<Game> games;
     if (names.isEmpty())
-        return games;
-    QSqlQuery query(databaseConnection());
-    query.setForwardOnly(true);
-    if (!query.prepare("SELECT name, crc FROM `Games` ORDER BY name, crc") || !run(query, error)) {
-        if (error && error->isEmpty())
-            *error = Result::databaseFailure("read", query.lastError());
-        return {};
+        return ResultOf<QList<Game>>::success({});
+    const ResultOf<QList<Game>> read = dbReadGames();
+    if (!read)
+        return read;
+    QList<Game> games;
+    for (const Game& game : read.value) {
+        if (names.contains(game.getCrc() + QStringLiteral(".pnach")))
+            games << game;
     }
-    while (query.next()) {
-        const QString crc = query.value(1).toString();
-        if (names.contains(crc + QStringLiteral(".pnach")))
-            games << Game(query.value(0).toString(), crc);
-    }
-    if (query.lastError().isValid()) {
-        if (error)
-            *error = Result::databaseFailure("read", query.lastError());
-        return {};
-    }
-    return games;
+    return ResultOf<QList<Game>>::success(std::move(games));
 }

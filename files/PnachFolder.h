@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/data/Result.h"
-#include "db/Cheat.h"
 #include "db/Game.h"
 
 #include <QDateTime>
@@ -59,13 +58,9 @@ public:
     static Result moveAway(const QString& path, const QString& crc,
                            const QDateTime& now = QDateTime::currentDateTime());
 
-    // The games that have at least one enabled cheat, by name. Empty with error set
-    // when the database could not be read.
-    static QList<Game> gamesWithEnabledCheats(QString* error);
-    // The enabled cheats of one game, in the order they are written.
-    static QList<Cheat> enabledCheats(const QString& crc, QString* error);
     // The games whose "<CRC>.pnach" is in folder, by name: their files must be written
     // again even without an enabled cheat, or the cheats switched off would keep
-    // running.
-    static QList<Game> gamesWithFiles(const QString& folder, QString* error);
+    // running. (The games with an enabled cheat, and those cheats, are read through
+    // LibraryReader.)
+    static ResultOf<QList<Game>> gamesWithFiles(const QString& folder);
 };

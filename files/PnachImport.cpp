@@ -91,17 +91,18 @@ PnachImportResult PnachImport::importFile(const QString& path)
 PnachImportResult PnachImport::read(const QString& path)
 {
     const QFileInfo info(path);
-    QString reason;
-    QString nameNote;
-    const QString crc =
-        m_records.storedCrc(CrcFileName::fromFileName(info.fileName(), &reason, &nameNote));
-    if (crc.isEmpty())
-        return skipped(path, reason);
+    const CrcFileName::FromName named = CrcFileName::fromFileName(info.fileName());
+    if (!named)
+        return skipped(path, named.reason);
+    const ResultOf<QString> storedCrc = m_records.storedCrc(named.value);
+    if (!storedCrc)
+        return skipped(path, Result::databaseFailure("changed", storedCrc.reason));
+    const QString crc = storedCrc.value;
     const bool asRun = isInCheatsFolder(info);
     const PnachContent content = PnachReader::read(path, asRun ? PnachReader::Sections::Apart
                                                                : PnachReader::Sections::Merged);
-    if (!content.rejected.isEmpty())
-        return skipped(path, content.rejected);
+    if (!content.outcome)
+        return skipped(path, content.outcome.reason);
 
     PnachImportResult result;
     result.path = path;
@@ -109,7 +110,7 @@ PnachImportResult PnachImport::read(const QString& path)
     result.descriptionLines = content.descriptionLines;
     result.loneCrLineEnds = content.loneCrLineEnds;
     result.asRun = asRun;
-    result.nameNote = nameNote;
+    result.nameNote = named.note;
     result.latin1Lines = content.latin1Lines;
     result.game =
         Game(content.gameTitle.isEmpty() ? info.completeBaseName() : content.gameTitle, crc);
@@ -120,75 +121,86 @@ PnachImportResult PnachImport::read(const QString& path)
         enabled = m_settings->enabledCheats(crc);
     }
 
-    if (!m_records.savepoint()) {
-        result = skipped(path, Result::databaseFailure("changed", m_records.error()));
-        m_records.clearError();
-        return result;
-    }
-    if (!m_records.gameExists(crc) && !m_records.hasFailed())
-        result.games = m_records.insertGame(result.game) ? 1 : 0;
-    if (!m_keys.contains(crc) && !m_records.hasFailed()) {
-        QHash<Key, std::uint32_t> keys;
-        const QList<Cheat> stored = m_records.cheatsOfGame(crc);
-        for (const Cheat& cheat : stored)
-            keys.insert(keyOf(cheat.getDesc(), cheat.getLines()), cheat.getId());
-        m_keys.insert(crc, keys);
-    }
+    const Result part = m_records.savepoint();
+    if (!part)
+        return skipped(path, Result::databaseFailure("changed", part.reason));
     // Kept apart until the file is stored whole.
     QHash<QString, int> names = m_sectionNames.value(crc);
     QSet<std::uint32_t> running = m_running.value(crc);
     QList<std::uint32_t> runOrder = m_runOrder.value(crc);
-    for (const PnachCheat& cheat : content.cheats) {
-        if (m_records.hasFailed())
-            break;
-        QString title = cheat.title;
-        bool on = false;
-        if (asRun) {
-            if (!cheat.isLabelled()) {
-                on = true;
-            } else {
-                const int earlier = names.value(cheat.section);
-                names[cheat.section] = earlier + 1;
-                if (earlier > 0) {
-                    title += QString(" (%1)").arg(earlier + 1);
-                    ++result.repeatedSections;
+    // The whole file under the savepoint: the first failure undoes what it added.
+    const Result stored = [&]() -> Result {
+        const ResultOf<bool> known = m_records.gameExists(crc);
+        if (!known)
+            return known;
+        if (!known.value) {
+            const Result added = m_records.insertGame(result.game);
+            if (!added)
+                return added;
+            result.games = 1;
+        }
+        if (!m_keys.contains(crc)) {
+            const ResultOf<QList<Cheat>> read = m_records.cheatsOfGame(crc);
+            if (!read)
+                return read;
+            QHash<Key, std::uint32_t> keys;
+            for (const Cheat& cheat : read.value)
+                keys.insert(keyOf(cheat.getDesc(), cheat.getLines()), cheat.getId());
+            m_keys.insert(crc, keys);
+        }
+        for (const PnachCheat& cheat : content.cheats) {
+            QString title = cheat.title;
+            bool on = false;
+            if (asRun) {
+                if (!cheat.isLabelled()) {
+                    on = true;
                 } else {
-                    on = enabled.contains(cheat.section);
+                    const int earlier = names.value(cheat.section);
+                    names[cheat.section] = earlier + 1;
+                    if (earlier > 0) {
+                        title += QString(" (%1)").arg(earlier + 1);
+                        ++result.repeatedSections;
+                    } else {
+                        on = enabled.contains(cheat.section);
+                    }
                 }
+                on = on && !content.loneCrLineEnds;
             }
-            on = on && !content.loneCrLineEnds;
-        }
-        const Key key = keyOf(title, cheat.code);
-        QHash<Key, std::uint32_t>& keys = m_keys[crc];
-        const auto stored = keys.constFind(key);
-        if (stored != keys.constEnd()) {
-            if (on && !running.contains(*stored) && m_records.setCheatState(*stored, true)) {
-                running.insert(*stored);
-                runOrder << *stored;
-                ++result.switchedOn;
+            const Key key = keyOf(title, cheat.code);
+            QHash<Key, std::uint32_t>& keys = m_keys[crc];
+            const auto match = keys.constFind(key);
+            if (match != keys.constEnd()) {
+                if (on && !running.contains(*match)) {
+                    const Result switched = m_records.setCheatState(*match, true);
+                    if (!switched)
+                        return switched;
+                    running.insert(*match);
+                    runOrder << *match;
+                    ++result.switchedOn;
+                }
+                continue;
             }
-            continue;
-        }
-        if (m_records.insertCheat(Cheat(0, crc, title, cheat.code, on))) {
-            const std::uint32_t id = m_records.insertedCheatId();
-            keys.insert(key, id);
+            const ResultOf<std::uint32_t> added =
+                m_records.insertCheat(Cheat(0, crc, title, cheat.code, on));
+            if (!added)
+                return added;
+            keys.insert(key, added.value);
             ++result.cheats;
             if (on) {
-                running.insert(id);
-                runOrder << id;
+                running.insert(added.value);
+                runOrder << added.value;
                 ++result.switchedOn;
             }
         }
-    }
+        return m_records.releaseSavepoint();
+    }();
 
-    if (m_records.hasFailed() || !m_records.releaseSavepoint()) {
+    if (!stored) {
         m_records.rollbackToSavepoint();
         // The keys of the cheats just undone must not stop them next time.
         m_keys.remove(crc);
-        const QString error = m_records.error();
-        m_records.clearError();
         const Game game = result.game;
-        result = skipped(path, Result::databaseFailure("changed", error));
+        result = skipped(path, Result::databaseFailure("changed", stored.reason));
         result.game = game;
         return result;
     }
@@ -199,22 +211,25 @@ PnachImportResult PnachImport::read(const QString& path)
     return result;
 }
 
-int PnachImport::keepOnlyRunning(const QString& crc)
+ResultOf<int> PnachImport::keepOnlyRunning(const QString& crc)
 {
     const QSet<std::uint32_t> running = m_running.value(crc);
-    const QList<Cheat> stored = m_records.cheatsOfGame(crc);
+    const ResultOf<QList<Cheat>> stored = m_records.cheatsOfGame(crc);
+    if (!stored)
+        return ResultOf<int>::failure(Result::databaseFailure("changed", stored.reason));
     int switchedOff = 0;
-    for (const Cheat& cheat : stored) {
+    for (const Cheat& cheat : stored.value) {
         if (!cheat.getState() || running.contains(cheat.getId()))
             continue;
-        if (!m_records.setCheatState(cheat.getId(), false))
-            break;
+        const Result switched = m_records.setCheatState(cheat.getId(), false);
+        if (!switched)
+            return ResultOf<int>::failure(Result::databaseFailure("changed", switched.reason));
         ++switchedOff;
     }
-    return m_records.hasFailed() ? -1 : switchedOff;
+    return ResultOf<int>::success(switchedOff);
 }
 
-bool PnachImport::putInRunOrder(const QString& crc)
+Result PnachImport::putInRunOrder(const QString& crc)
 {
     const QList<std::uint32_t> order = m_runOrder.value(crc);
     int inOrder = 1;
@@ -222,15 +237,15 @@ bool PnachImport::putInRunOrder(const QString& crc)
         ++inOrder;
     QSet<std::uint32_t>& running = m_running[crc];
     for (int i = inOrder; i < order.size(); ++i) {
-        const std::uint32_t moved = m_records.moveCheatToEnd(order[i]);
-        if (moved == 0)
-            return false;
+        const ResultOf<std::uint32_t> moved = m_records.moveCheatToEnd(order[i]);
+        if (!moved)
+            return Result::failure(Result::databaseFailure("changed", moved.reason));
         running.remove(order[i]);
-        running.insert(moved);
+        running.insert(moved.value);
     }
     m_keys.remove(crc); // the ids changed
     m_runOrder.remove(crc);
-    return true;
+    return Result::success();
 }
 
 void PnachImport::skip(const QString& path, const QString& reason)

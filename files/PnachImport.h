@@ -87,12 +87,11 @@ public:
     void setCheatsFolder(const QString& folder);
     // Switches off the stored cheats of crc that no file imported so far runs, so that
     // after a take-over of all the game's files the ticks are exactly what ran. The
-    // number switched off; -1 when the database failed (the import cannot be stored).
-    int keepOnlyRunning(const QString& crc);
+    // number switched off; a failure of the database means the import cannot be stored.
+    ResultOf<int> keepOnlyRunning(const QString& crc);
     // Orders the running cheats of crc by when the emulator runs them (giving new ids to
-    // those out of order): the game's file is written in id order. False when the
-    // database failed.
-    bool putInRunOrder(const QString& crc);
+    // those out of order): the game's file is written in id order.
+    Result putInRunOrder(const QString& crc);
     // For one message each; empty when there is nothing to say.
     QStringList skippedLines() const; // "<path>: <reason>"
     QStringList problemLines() const; // "<path>, line <n>: <line> (<reason>)"

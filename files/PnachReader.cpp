@@ -212,9 +212,12 @@ PnachContent PnachReader::parse(const QByteArray& bytes, const QString& untitled
 {
     PnachContent content;
     QString text;
-    content.rejected = unreadable(bytes, &text, &content.latin1Lines);
-    if (!content.rejected.isEmpty())
+    const QString rejected = unreadable(bytes, &text, &content.latin1Lines);
+    if (!rejected.isEmpty()) {
+        content.outcome = Result::failure(rejected);
         return content;
+    }
+    content.outcome = Result::success();
 
     CheatList cheats(untitled, sections);
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -321,10 +324,11 @@ PnachContent PnachReader::read(const QString& path, Sections sections)
 {
     QByteArray bytes;
     const QString unread = BoundedFile::read(path, maxFileSize, &bytes);
-    if (!unread.isEmpty()) {
-        PnachContent content;
-        content.rejected = unread;
-        return content;
-    }
-    return parse(bytes, QFileInfo(path).completeBaseName(), sections);
+    PnachContent content;
+    if (!unread.isEmpty())
+        content.outcome = Result::failure(unread);
+    else
+        content = parse(bytes, QFileInfo(path).completeBaseName(), sections);
+    content.outcome.path = path;
+    return content;
 }

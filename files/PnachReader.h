@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/Result.h"
 #include "files/CodeCheck.h"
 
 #include <QByteArray>
@@ -25,7 +26,8 @@ struct PnachCheat
 // What a .pnach file holds, as far as NKR can keep it.
 struct PnachContent
 {
-    QString rejected;  // why nothing was read from the file; empty when it was read
+    // Whether the file was read; when not, why nothing was taken from it (and the file).
+    Result outcome;
     QString gameTitle; // from gametitle=, without the " [CRC]" NKR adds; may be empty
     QList<PnachCheat> cheats;
     QList<CodeProblem> problems; // lines PCSX2 would drop or NKR cannot keep; left out

@@ -3,7 +3,7 @@
 #include "app/data/Constants.h"
 #include "app/data/Settings.h"
 #include "app/data/TextEncoding.h"
-#include "db/Database.h"
+#include "db/LibraryReader.h"
 #include "db/Statements.h"
 #include "db/WrittenFiles.h"
 #include "files/AtomicFile.h"
@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QTextStream>
 
 namespace {
@@ -61,14 +60,11 @@ Result writePnachFile(const Game& game)
     if (!CrcFileName::isUsable(game.getCrc()))
         return Result::failure(CrcFileName::refusal(), path);
 
-    const QSqlDatabase db = databaseConnection();
-    if (!db.isOpen())
-        return Result::failure(Result::databaseFailure("read", db.lastError()), path);
     // Writing only the banner would silently wipe the game's cheats from the file.
-    QString error;
-    const QList<Cheat> cheats = PnachFolder::enabledCheats(game.getCrc(), &error);
-    if (!error.isEmpty())
-        return Result::failure(error, path);
+    const ResultOf<QList<Cheat>> read = LibraryReader().enabledCheats(game.getCrc());
+    if (!read)
+        return Result::failure(read.reason, path);
+    const QList<Cheat>& cheats = read.value;
 
     const QByteArray bytes = pnachFileContent(game, cheats);
     Result result = AtomicFile::write(path, bytes);

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "app/data/ListSearch.h"
 #include "app/data/Result.h"
+#include "app/ui/SearchableTableModel.h"
 #include "db/Game.h"
 
-#include <QAbstractTableModel>
+#include <QStringList>
 #include <QVector>
 
-// The games of the library as the game list shows them: every game read once per reload,
-// kept in the user's alphabetical order, and narrowed to the games whose name or CRC holds
-// the search text. Searching compares folded texts (SearchKey) in memory: each keystroke
-// costs one pass over the library's names (SearchIndex), without the database.
-class GameListModel : public QAbstractTableModel
+// The games of the library as the game list shows them: every game read once per reload
+// (LibraryReader), kept in the user's alphabetical order, and narrowed to the games whose
+// name or CRC holds the search text (SearchableTableModel).
+class GameListModel : public SearchableTableModel<Game>
 {
     Q_OBJECT
 
@@ -23,12 +22,6 @@ public:
     // Reads every game again, in one statement, and applies the current search text. A
     // failed read keeps the games listed before and says why.
     Result reload();
-    // Lists the games whose name or CRC holds text; the empty text lists every game.
-    void setSearchText(const QString& text);
-    QString searchText() const { return m_search.text(); }
-    // Whether the search narrows the list (a text that folds to nothing, such as an accent
-    // alone, lists every game).
-    bool isFiltered() const { return m_search.isFiltered(); }
 
     // The game on a listed row (row in 0 .. rowCount() - 1).
     Game game(int row) const;
@@ -38,28 +31,18 @@ public:
     // Which game (its place in the list's order, listed or not) is on a listed row, and the
     // row a game is listed on, -1 when it is not: what a search keeps listed, found
     // without comparing CRCs over the whole library.
-    int gameOn(int row) const { return gameAt(row); }
-    int rowOfGame(int game) const { return m_search.rowOf(game); }
+    int gameOn(int row) const { return entryAt(row); }
+    int rowOfGame(int game) const { return rowOfEntry(game); }
     // Every game read by the last reload, listed or not.
-    int gameCount() const { return m_games.size(); }
+    int gameCount() const { return entries().size(); }
     // The CRCs of those games.
     QStringList allCrcs() const;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-private:
-    struct Entry
-    {
-        QString name;
-        QString crc;
-    };
-
-    int gameAt(int row) const { return m_search.entryAt(row); }
-
-    QVector<Entry> m_games; // in list order
-    ListSearch m_search;    // over name and CRC of each game, in the same order
+protected:
+    void addSearchTexts(SearchIndex& index, const Game& game) const override;
 };

@@ -12,6 +12,7 @@
 #include "app/ui/SummaryText.h"
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
+#include "db/LibraryReader.h"
 #include "files/NkrFile.h"
 #include "files/PnachFolder.h"
 #include "library/EmptyListHint.h"
@@ -36,7 +37,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSet>
-#include <QSqlQuery>
 #include <QStyleOptionHeader>
 #include <QTimer>
 #include <QToolTip>
@@ -202,10 +202,8 @@ void GameView::scheduleCounts()
 void GameView::updateCounts()
 {
     m_countsPending = false;
-    QSqlQuery query(databaseConnection());
-    m_cheatsOn = query.exec("SELECT COUNT(*) FROM `Cheats` WHERE state='x'") && query.next()
-                     ? query.value(0).toInt()
-                     : -1;
+    const ResultOf<int> enabled = LibraryReader().enabledCheatCount();
+    m_cheatsOn = enabled ? enabled.value : -1;
     emit countsChanged(m_model->gameCount(), m_cheatsOn);
 }
 

@@ -5,6 +5,7 @@
 #include "app/ui/MessageText.h"
 #include "app/ui/Prompt.h"
 #include "app/ui/SummaryText.h"
+#include "db/LibraryReader.h"
 #include "db/WrittenFiles.h"
 #include "files/PnachFolder.h"
 #include "files/PnachWriter.h"
@@ -27,20 +28,20 @@ bool WriteAll::run(QWidget* parent)
                                    " does not exist. Choose another one in the settings.");
         return false;
     }
-    QString error;
-    QList<Game> games = PnachFolder::gamesWithEnabledCheats(&error);
+    const ResultOf<QList<Game>> enabled = LibraryReader().gamesWithEnabledCheats();
     // A game whose file is there but has nothing switched on any more gets NKR's empty
     // file: left as it was, the cheats switched off would keep running.
-    const QList<Game> withFiles =
-        error.isEmpty() ? PnachFolder::gamesWithFiles(folder, &error) : QList<Game>();
-    if (!error.isEmpty()) {
-        Prompt::critical(parent, "Cannot write the cheat files", error);
+    const ResultOf<QList<Game>> withFiles =
+        enabled ? PnachFolder::gamesWithFiles(folder) : ResultOf<QList<Game>>::failure(enabled);
+    if (!withFiles) {
+        Prompt::critical(parent, "Cannot write the cheat files", withFiles.reason);
         return false;
     }
+    QList<Game> games = enabled.value;
     QSet<QString> listed;
     for (const Game& game : qAsConst(games))
         listed.insert(game.getCrc());
-    for (const Game& game : withFiles) {
+    for (const Game& game : withFiles.value) {
         if (!listed.contains(game.getCrc()))
             games << game;
     }

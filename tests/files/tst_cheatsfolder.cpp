@@ -133,9 +133,10 @@ private slots:
                           "WHERE crc='0BED0AF9'"));
         QVERIFY(dbSetAllCheats("ADF1240C", false));
         for (const QString& crc : games) {
-            Game game;
-            QVERIFY(dbReadGame(crc, &game));
-            QVERIFY(writePnachFile(game).ok);
+            const ResultOf<Game> game = dbReadGame(crc);
+            QVERIFY(game);
+            QCOMPARE(game.value.getCrc(), crc);
+            QVERIFY(writePnachFile(game.value).ok);
         }
         ticksAreWhatRuns(cheats);
     }

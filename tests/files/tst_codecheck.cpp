@@ -242,12 +242,13 @@ private slots:
     {
         QFETCH(QString, fileName);
         QFETCH(QString, crc);
-        QString reason;
-        QString note;
-        QCOMPARE(CrcFileName::fromFileName(fileName, &reason, &note), crc);
-        QCOMPARE(reason.isEmpty(), !crc.isEmpty());
+        const CrcFileName::FromName read = CrcFileName::fromFileName(fileName);
+        QCOMPARE(read.value, crc);
+        QCOMPARE(read.ok, !crc.isEmpty());
+        QCOMPARE(read.reason.isEmpty(), !crc.isEmpty());
         // A padded CRC is said: PCSX2 never loads the file under that name.
-        QCOMPARE(!note.isEmpty(), !crc.isEmpty() && !fileName.contains(crc, Qt::CaseInsensitive));
+        QCOMPARE(!read.note.isEmpty(),
+                 !crc.isEmpty() && !fileName.contains(crc, Qt::CaseInsensitive));
         if (!crc.isEmpty())
             QVERIFY(CrcFileName::isValid(crc));
     }

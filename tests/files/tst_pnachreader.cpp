@@ -225,7 +225,7 @@ private slots:
         QFETCH(QStringList, cheats);
         QFETCH(QStringList, problems);
         const PnachContent content = PnachReader::parse(file, "FILE");
-        QVERIFY2(content.rejected.isEmpty(), qPrintable(content.rejected));
+        QVERIFY2(content.outcome.ok, qPrintable(content.outcome.reason));
         QCOMPARE(content.gameTitle, gameTitle);
         QCOMPARE(cheatsOf(content), cheats);
         QCOMPARE(problemsOf(content), problems);
@@ -261,7 +261,7 @@ private slots:
             "gametitle=Pok\xe9mon\n[Caf\xc3\xa9]\npatch=1,EE,20B31721,extended,24020002\n"
             "[Cr\xe8me]\npatch=1,EE,2030A4B0,extended,0000000A\n//\xe3\x81",
             "FILE");
-        QVERIFY(content.rejected.isEmpty());
+        QVERIFY(content.outcome.ok);
         QVERIFY(content.latin1Lines);
         QCOMPARE(content.gameTitle, QString::fromUtf8("Pokémon"));
         QCOMPARE(cheatsOf(content), (QStringList{QString::fromUtf8("Café|20B31721 24020002"),
@@ -277,7 +277,7 @@ private slots:
         for (int i = 0; i < 16; ++i)
             file += QByteArray(1000 * 1000, 'x') + "\n";
         const PnachContent content = PnachReader::parse(file, "FILE");
-        QVERIFY(content.rejected.isEmpty());
+        QVERIFY(content.outcome.ok);
         QCOMPARE(cheatsOf(content), QStringList{"A|20B31721 24020002"});
         QCOMPARE(content.problems.size(), 16);
         for (const CodeProblem& problem : content.problems)
@@ -322,7 +322,8 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, reason);
         const PnachContent content = PnachReader::parse(file, "FILE");
-        QCOMPARE(content.rejected, reason);
+        QVERIFY(!content.outcome.ok);
+        QCOMPARE(content.outcome.reason, reason);
         QVERIFY(content.cheats.isEmpty());
     }
 
@@ -333,8 +334,12 @@ private slots:
         QVERIFY(TestFolder::writeFile(path, "patch=1,EE,20B31721,extended,24020002"));
         QCOMPARE(cheatsOf(PnachReader::read(path)),
                  QStringList{"SLUS-20946_ADF1240C|20B31721 24020002"});
-        QVERIFY(!PnachReader::read(folder.path("/missing.pnach")).rejected.isEmpty());
-        QVERIFY(!PnachReader::read(folder.root()).rejected.isEmpty());
+        for (const QString& path : {folder.path("/missing.pnach"), folder.root()}) {
+            const Result outcome = PnachReader::read(path).outcome;
+            QVERIFY(!outcome.ok);
+            QVERIFY(!outcome.reason.isEmpty());
+            QCOMPARE(outcome.path, path);
+        }
     }
 };
 
