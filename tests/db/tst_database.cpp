@@ -1,5 +1,6 @@
 #include "app/data/AppPaths.h"
 #include "db/Database.h"
+#include "db/LibraryReader.h"
 #include "db/RecordWriter.h"
 #include "support/data/SecondDatabase.h"
 #include "support/data/TestFolder.h"
@@ -7,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <functional>
 
 namespace {
 QVariantList row(const QString& statement)
@@ -429,6 +431,79 @@ private slots:
         QCOMPARE(records.cutTexts(), 1);
         records.rollback();
         QCOMPARE(records.cutTexts(), 0);
+    }
+
+    // Each operation of the bulk writer answers for itself: a refused row says why and
+    // leaves the rows after it to go through (the first failure used to stick to every
+    // later one), and an added cheat tells its id.
+    void writerOperationsAnswerEachForItself()
+    {
+        TestFolder folder;
+        RecordWriter records;
+        QVERIFY(records.ready());
+        QVERIFY(records.begin());
+        QVERIFY(records.insertGame(Game("One", "AAAAAAAA")));
+        const Result twice = records.insertGame(Game("Again", "AAAAAAAA"));
+        QVERIFY(!twice);
+        QVERIFY2(twice.reason.contains("UNIQUE"), qPrintable(twice.reason));
+        QVERIFY(records.insertGame(Game("Two", "BBBBBBBB")));
+        const ResultOf<bool> known = records.gameExists("BBBBBBBB");
+        QVERIFY(known);
+        QVERIFY(known.value);
+        const ResultOf<std::uint32_t> first =
+            records.insertCheat(Cheat(0, "AAAAAAAA", "a", "1", false));
+        const ResultOf<std::uint32_t> second =
+            records.insertCheat(Cheat(0, "BBBBBBBB", "b", "2", true));
+        QVERIFY(first);
+        QVERIFY(second);
+        QCOMPARE(first.value, std::uint32_t(1));
+        QCOMPARE(second.value, std::uint32_t(2));
+        QVERIFY(records.commit());
+        QCOMPARE(rows("SELECT name FROM Games ORDER BY crc"), QStringList({"One", "Two"}));
+        QCOMPARE(count("SELECT COUNT(*) FROM Cheats"), 2);
+    }
+
+    // A lookup or read that fails is a failure with SQLite's reason, never "not there" or
+    // an empty list: an import would add duplicates, a list or a cheat file would come out
+    // empty.
+    void failedReadsSayWhy()
+    {
+        TestFolder folder;
+        QVERIFY(dbInsertGame(Game("Example", "AAAAAAAA")));
+        const ResultOf<Game> found = dbReadGame("AAAAAAAA");
+        QVERIFY(found);
+        QCOMPARE(found.value.getName(), QString("Example"));
+        const ResultOf<Game> none = dbReadGame("BBBBBBBB");
+        QVERIFY(none);
+        QVERIFY(none.value.getCrc().isEmpty());
+
+        RecordWriter records;
+        QVERIFY(records.ready());
+        QSqlQuery query(databaseConnection());
+        QVERIFY(query.exec("DROP TABLE Cheats"));
+        QVERIFY(query.exec("DROP TABLE Games"));
+        LibraryReader reader;
+        const QList<QPair<QString, std::function<Result()>>> reads = {
+            {"game list", [&] { return Result(reader.gameList()); }},
+            {"cheat list", [&] { return Result(reader.cheatList("AAAAAAAA")); }},
+            {"enabled count", [&] { return Result(reader.enabledCheatCount()); }},
+            {"games with enabled cheats", [&] { return Result(reader.gamesWithEnabledCheats()); }},
+            {"enabled cheats", [&] { return Result(reader.enabledCheats("AAAAAAAA")); }},
+            {"cheats of game", [&] { return Result(reader.cheatsOfGame("AAAAAAAA")); }},
+            {"dbReadGame", [] { return Result(dbReadGame("AAAAAAAA")); }},
+            {"dbReadGames", [] { return Result(dbReadGames()); }},
+            {"dbReadEnabledCheats", [] { return Result(dbReadEnabledCheats()); }},
+            {"writer: game exists", [&] { return Result(records.gameExists("AAAAAAAA")); }},
+            {"writer: stored crc", [&] { return Result(records.storedCrc("AAAAAAAA")); }},
+            {"writer: cheat exists", [&] { return Result(records.cheatExists("AAAAAAAA", "1")); }},
+            {"writer: cheats of game", [&] { return Result(records.cheatsOfGame("AAAAAAAA")); }},
+        };
+        for (const auto& read : reads) {
+            const Result result = read.second();
+            QVERIFY2(!result.ok, qPrintable(read.first));
+            QVERIFY2(result.reason.contains("no such table"),
+                     qPrintable(read.first + ": " + result.reason));
+        }
     }
 };
 
