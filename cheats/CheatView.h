@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/data/Result.h"
+#include "app/ui/SnapshotCommand.h"
 #include "db/Game.h"
-#include "db/RowSnapshot.h"
 
 #include <QModelIndex>
 #include <QTableView>
@@ -85,17 +86,18 @@ private:
     // Whether a change of state leaves every row where it is (the list is sorted by title).
     bool statesChangeInPlace() const;
     void toggle(const QList<std::uint32_t>& ids);
-    // Reloads the list, then says why the database did not take the change if stored
-    // is false.
-    void reloadAfter(bool stored);
+    // Reloads the list, then says why the database did not take the change when it did
+    // not.
+    void reloadAfter(const Result& stored);
     // Puts the cursor back on row (or the last row) after a reload, and selects rows.
     void restorePlace(int row, int column, const QList<int>& rows);
     // After a dialog over the list: its window active again, the keyboard on the list.
 
-    RowSnapshot rows() const;
-    // Puts the change made since before on the undo stack under text (nothing when the
-    // rows did not change).
-    void record(const QString& text, const RowSnapshot& before);
+    // What the commands of this list do after an undo or redo: read the list again, say
+    // why the library refused.
+    SnapshotCommand::Hooks hooks();
+    // Makes the change of command as a step of this list's undo stack.
+    Result push(SnapshotCommand* command);
 
     CheatListModel* m_model;
     QUndoStack* m_undo;

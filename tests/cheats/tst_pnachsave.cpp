@@ -35,8 +35,8 @@ struct Library
     {
         QDir().mkpath(cheats);
         folder.setCheatsFolder(cheats);
-        dbInsertGame(game);
-        dbInsertCheat(Cheat(0, game.getCrc(), "Max HP", "20B31721 24020002", true));
+        QVERIFY(dbInsertGame(game));
+        QVERIFY(dbInsertCheat(Cheat(0, game.getCrc(), "Max HP", "20B31721 24020002", true)));
     }
 
     QStringList backups() const
