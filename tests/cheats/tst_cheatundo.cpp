@@ -1,5 +1,6 @@
 // Every change in the cheat window can be taken back and done again: undo leaves the
 // library as it was before the change, redo as it was after.
+#include "cheats/CheatCommands.h"
 #include "cheats/CheatView.h"
 #include "db/Database.h"
 #include "support/data/TestFolder.h"
@@ -30,6 +31,16 @@ void fill()
     QVERIFY(dbInsertCheat(Cheat(0, "11111111", "theirs", "20100000 00000001", true)));
     // A state another tool wrote comes back as it was.
     QVERIFY(QSqlQuery(databaseConnection()).exec("UPDATE Cheats SET state=NULL WHERE id=2"));
+}
+
+// Every later change of a cheat, or removal, is refused by the library with this reason.
+void refuseChanges()
+{
+    QSqlQuery query(databaseConnection());
+    for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+        QVERIFY(query.exec(QString("CREATE TEMP TRIGGER refuse_%1 BEFORE %1 ON Cheats BEGIN "
+                                   "SELECT RAISE(ABORT, 'disk trouble'); END")
+                               .arg(event)));
 }
 
 void selectRows(CheatView& view, const QList<int>& rows)
@@ -93,6 +104,89 @@ private slots:
         QCOMPARE(view.model()->rowCount(), 6);
         view.findChild<QAction*>("redoAction")->trigger();
         QCOMPARE(library(), after);
+    }
+
+    // A change the library refuses is no step to take back: the stack keeps what it had
+    // (and what could be redone), the list says why, the rows stay as they were.
+    void refusedChangeLeavesNothingOnTheStack_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"switch", "enable", "disable", "delete"})
+            QTest::newRow(change) << change;
+    }
+    void refusedChangeLeavesNothingOnTheStack()
+    {
+        QFETCH(QString, change);
+        TestFolder folder;
+        fill();
+        CheatView view(nullptr, game);
+        PromptScript script;
+        selectRows(view, {0});
+        view.switchCheats();
+        QUndoStack* stack = view.undoStack();
+        QCOMPARE(stack->count(), 1);
+        const QStringList before = library();
+        refuseChanges();
+        selectRows(view, {1, 2});
+        if (change == "switch")
+            view.switchCheats();
+        else if (change == "enable")
+            view.enableAll();
+        else if (change == "disable")
+            view.disableAll();
+        else
+            script.answer(QMessageBox::Yes), view.deleteCheat();
+        QCOMPARE(stack->count(), 1);
+        QCOMPARE(stack->undoText(), QString("Switch cheat"));
+        QCOMPARE(library(), before);
+        const Prompt::Request told = script.last(Prompt::Warning);
+        QCOMPARE(told.title, QString("Fail"));
+        QVERIFY2(told.text.startsWith("The cheat database could not be changed: disk trouble"),
+                 qPrintable(told.text));
+    }
+
+    // An added cheat is stored under a new id; undo removes that row and no other, redo
+    // brings it back under the same id.
+    void addedCheatIsUndoneByItsId()
+    {
+        TestFolder folder;
+        fill();
+        const QStringList before = library();
+        QUndoStack stack;
+        const Result added = SnapshotCommand::push(
+            &stack,
+            CheatCommands::add(game, Cheat(0, "11111111", "new", "20200000 00000005", true)));
+        QVERIFY(added);
+        QCOMPARE(stack.undoText(), QString("Add cheat"));
+        const QStringList after = library();
+        // The cheat went to the game given, whatever its record said, under the next id.
+        QCOMPARE(TestFolder::rows("SELECT id, crc FROM Cheats WHERE desc='new'"),
+                 QStringList{"8|ADF1240C"});
+        stack.undo();
+        QCOMPARE(library(), before);
+        stack.redo();
+        QCOMPARE(library(), after);
+    }
+
+    // What the cheat form stores goes through these commands: refused, they say why and
+    // leave nothing to undo.
+    void refusedAddOrEditLeavesNothingOnTheStack()
+    {
+        TestFolder folder;
+        fill();
+        refuseChanges();
+        QUndoStack stack;
+        const Result added = SnapshotCommand::push(
+            &stack,
+            CheatCommands::add(game, Cheat(0, QString(), "new", "20200000 00000005", true)));
+        QVERIFY(!added);
+        QVERIFY2(added.reason.startsWith("The cheat database could not be changed: disk trouble"),
+                 qPrintable(added.reason));
+        QCOMPARE(stack.count(), 0);
+        const Result edited = SnapshotCommand::push(
+            &stack, CheatCommands::edit(1, Cheat(0, QString(), "x", "1", true)));
+        QVERIFY(!edited);
+        QCOMPARE(stack.count(), 0);
     }
 
     // A seeded run of changes, undone to the start, gives the start; redone, the end.
