@@ -13,10 +13,11 @@ class QAction;
 class QMenu;
 class QUndoStack;
 
-// The table of one game's cheats inside the cheat window. It carries out every action
-// on cheats: add, edit, enable/disable, enable or disable all, delete, and "Save & Quit",
-// which writes the game's cheat file for PCSX2. A change the database refuses is told
-// in a warning; the list then shows what is stored.
+// The table of one game's cheats inside the cheat window. Every action on cheats starts
+// here: add, edit, enable/disable, enable or disable all, delete, and "Save & Quit", which
+// writes the game's cheat file for PCSX2. Each change is a command of CheatCommands on
+// this list's undo stack. A change the database refuses is told in a warning; the list
+// then shows what is stored.
 //
 // The keyboard works the list without the mouse: Tab or Space flips the selected cheats
 // and leaves the cursor on its row, so that Down, Tab, Down, Tab walks the list; Shift+Tab

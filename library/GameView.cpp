@@ -1,7 +1,5 @@
 #include "library/GameView.h"
 
-#include "app/data/DialogFolders.h"
-#include "app/data/Settings.h"
 #include "app/ui/Actions.h"
 #include "app/ui/EmptyListHint.h"
 #include "app/ui/LongWork.h"
@@ -23,12 +21,10 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QMenu>
@@ -39,7 +35,6 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUndoStack>
-#include <QUrl>
 #include <algorithm>
 #include <memory>
 
@@ -353,50 +348,30 @@ void GameView::importGame()
 {
     if (LongWork::isRunning())
         return;
-    const QStringList paths =
-        Prompt::getOpenFileNames(this, "Please choose an .nkr file",
-                                 DialogFolders::start(DialogFolders::NkrImport), "*.nkr");
-    if (paths.isEmpty())
-        return;
-    DialogFolders::remember(DialogFolders::NkrImport, paths.first());
-    ImportRequest request;
-    request.nkrFiles = paths;
-    runImport(request, false);
-}
-
-QString GameView::pnachStartFolder() const
-{
-    // PCSX2's own folder holds the files to import, until the user has gone elsewhere.
-    return DialogFolders::start(DialogFolders::PnachImport, readPath());
+    // Nothing chosen: nothing to say, and the steps to undo stay.
+    const ImportRequest request = ImportRun::chooseNkrFiles(this);
+    if (!request.isEmpty())
+        runImport(request, false);
 }
 
 void GameView::importPnach()
 {
     if (LongWork::isRunning())
         return;
-    const QStringList paths =
-        Prompt::getOpenFileNames(this, "Please choose .pnach files", pnachStartFolder(), "*.pnach");
-    if (paths.isEmpty())
-        return;
-    DialogFolders::remember(DialogFolders::PnachImport, paths.first());
-    ImportRequest request;
-    request.pnachPaths = paths;
-    runImport(request, false);
+    // Nothing chosen: nothing to say, and the steps to undo stay.
+    const ImportRequest request = ImportRun::choosePnachFiles(this);
+    if (!request.isEmpty())
+        runImport(request, false);
 }
 
 void GameView::importPnachFolder()
 {
     if (LongWork::isRunning())
         return;
-    const QString folder =
-        Prompt::getExistingDirectory(this, "Please choose a folder of .pnach files",
-                                     pnachStartFolder(), QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty())
-        return;
-    DialogFolders::remember(DialogFolders::PnachImport, folder);
-    ImportRequest request;
-    request.pnachPaths = QStringList{folder};
-    runImport(request, false);
+    // Nothing chosen: nothing to say, and the steps to undo stay.
+    const ImportRequest request = ImportRun::choosePnachFolder(this);
+    if (!request.isEmpty())
+        runImport(request, false);
 }
 
 void GameView::runImport(const ImportRequest& request, bool withStatus)
@@ -620,23 +595,7 @@ void GameView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void GameView::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    ImportRequest request;
-    for (const QUrl& url : urls) {
-        // The URL's own local path: its text without "file:///" is no path on Linux or
-        // macOS, and keeps the percent-encoding of spaces and accented letters.
-        if (!url.isLocalFile()) {
-            if (url.path().endsWith(".nkr", Qt::CaseInsensitive) ||
-                url.path().endsWith(".pnach", Qt::CaseInsensitive))
-                request.notLocal << url.toDisplayString();
-            continue;
-        }
-        const QString path = url.toLocalFile();
-        if (path.endsWith(".nkr", Qt::CaseInsensitive))
-            request.nkrFiles << path;
-        else if (path.endsWith(".pnach", Qt::CaseInsensitive) || QFileInfo(path).isDir())
-            request.pnachPaths << path;
-    }
+    const ImportRequest request = ImportRun::dropped(event->mimeData()->urls());
     event->acceptProposedAction();
     // The import runs after the drop has returned: the file manager that started the
     // drag waits until it does, and would look dead as long as the import and its

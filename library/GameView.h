@@ -118,9 +118,6 @@ private:
     // After games were added: none of them hidden by a search, the first of them in the
     // list current and selected.
     void showAdded(const QStringList& crcs);
-    // Where the .pnach dialogs open: where the user last took .pnach files from, else the
-    // cheats folder when it is set.
-    QString pnachStartFolder() const;
     // After a dialog over the list: the main window active again, the keyboard on the list.
 
     GameListModel* m_model;

@@ -33,6 +33,21 @@ void fill()
     QVERIFY(QSqlQuery(databaseConnection()).exec("UPDATE Cheats SET state=NULL WHERE id=2"));
 }
 
+// One change of the list, as its action makes it; a deletion is confirmed.
+void make(CheatView& view, PromptScript& script, const QString& change)
+{
+    if (change == "switch") {
+        view.switchCheats();
+    } else if (change == "enable") {
+        view.enableAll();
+    } else if (change == "disable") {
+        view.disableAll();
+    } else {
+        script.answer(QMessageBox::Yes);
+        view.deleteCheat();
+    }
+}
+
 // Every later change of a cheat, or removal, is refused by the library with this reason.
 void refuseChanges()
 {
@@ -83,14 +98,7 @@ private slots:
         PromptScript script;
         const QStringList before = library();
         selectRows(view, {1, 2});
-        if (change == "switch")
-            view.switchCheats();
-        else if (change == "enable")
-            view.enableAll();
-        else if (change == "disable")
-            view.disableAll();
-        else
-            script.answer(QMessageBox::Yes), view.deleteCheat();
+        make(view, script, change);
         const QStringList after = library();
         QVERIFY(after != before);
         QVERIFY(view.hasUnsavedChanges());
@@ -128,14 +136,7 @@ private slots:
         const QStringList before = library();
         refuseChanges();
         selectRows(view, {1, 2});
-        if (change == "switch")
-            view.switchCheats();
-        else if (change == "enable")
-            view.enableAll();
-        else if (change == "disable")
-            view.disableAll();
-        else
-            script.answer(QMessageBox::Yes), view.deleteCheat();
+        make(view, script, change);
         QCOMPARE(stack->count(), 1);
         QCOMPARE(stack->undoText(), QString("Switch cheat"));
         QCOMPARE(library(), before);
