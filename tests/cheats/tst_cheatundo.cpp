@@ -147,22 +147,34 @@ private slots:
     }
 
     // An added cheat is stored under a new id; undo removes that row and no other, redo
-    // brings it back under the same id.
-    void addedCheatIsUndoneByItsId()
+    // brings it back under the same id. An edited cheat comes back as it was.
+    void addedAndEditedCheatsAreUndone_data()
     {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QStringList>("changed"); // the rows of the cheat after the change
+        QTest::newRow("add") << true << "Add cheat" << QStringList{"8|ADF1240C|new|x"};
+        QTest::newRow("edit") << false << "Edit cheat" << QStringList{"2|ADF1240C|new|x"};
+    }
+    void addedAndEditedCheatsAreUndone()
+    {
+        QFETCH(bool, adding);
+        QFETCH(QString, named);
+        QFETCH(QStringList, changed);
         TestFolder folder;
         fill();
         const QStringList before = library();
         QUndoStack stack;
-        const Result added = SnapshotCommand::push(
-            &stack,
-            CheatCommands::add(game, Cheat(0, "11111111", "new", "20200000 00000005", true)));
-        QVERIFY(added);
-        QCOMPARE(stack.undoText(), QString("Add cheat"));
+        // The record's game and id are passed over: the cheat goes to the game given, the
+        // edit to the id given.
+        const Cheat cheat(5, "11111111", "new", "20200000 00000005", true);
+        const Result stored = SnapshotCommand::push(&stack, adding ? CheatCommands::add(game, cheat)
+                                                                   : CheatCommands::edit(2, cheat));
+        QVERIFY(stored);
+        QCOMPARE(stack.undoText(), named);
+        QCOMPARE(TestFolder::rows("SELECT id, crc, desc, state FROM Cheats WHERE desc='new'"),
+                 changed);
         const QStringList after = library();
-        // The cheat went to the game given, whatever its record said, under the next id.
-        QCOMPARE(TestFolder::rows("SELECT id, crc FROM Cheats WHERE desc='new'"),
-                 QStringList{"8|ADF1240C"});
         stack.undo();
         QCOMPARE(library(), before);
         stack.redo();
