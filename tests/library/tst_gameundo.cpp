@@ -109,6 +109,30 @@ private slots:
         QCOMPARE(::library(), after);
     }
 
+    // A deletion the library refuses: the list says why, nothing is left to undo, and the
+    // games and their files stay.
+    void refusedDeletionLeavesNothingToUndo()
+    {
+        LibraryWindow library;
+        fill();
+        library.view->refresh();
+        QVERIFY(QSqlQuery(databaseConnection())
+                    .exec("CREATE TEMP TRIGGER refuse BEFORE DELETE ON Games BEGIN SELECT "
+                          "RAISE(ABORT, 'disk trouble'); END"));
+        const QStringList before = ::library();
+        library.view->selectRow(0);
+        PromptScript script;
+        script.answer(QMessageBox::Yes);
+        library.view->deleteGame();
+        QCOMPARE(script.titles(), (QStringList{"Need Confirmation", "Fail"}));
+        QVERIFY2(script.last(Prompt::Warning)
+                     .text.startsWith("The cheat database could not be changed: disk trouble"),
+                 qPrintable(script.last(Prompt::Warning).text));
+        QCOMPARE(::library(), before);
+        QCOMPARE(library.names(), (QStringList{"Alpha", "Beta"}));
+        QVERIFY(!library.window->findChild<QAction*>("menuUndoAction")->isEnabled());
+    }
+
     void deletedGamesComeBack()
     {
         LibraryWindow library;
