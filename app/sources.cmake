@@ -17,6 +17,8 @@ list(APPEND NKR_DATA_SOURCES
 list(APPEND NKR_UI_SOURCES
     app/ui/About.cpp app/ui/About.h
     app/ui/Actions.cpp app/ui/Actions.h
+    app/ui/CheatsFolderRun.cpp app/ui/CheatsFolderRun.h
+    app/ui/EmptyListHint.cpp app/ui/EmptyListHint.h
     app/ui/FirstUse.cpp app/ui/FirstUse.h
     app/ui/Help.cpp app/ui/Help.h
     app/ui/LongWork.cpp app/ui/LongWork.h
@@ -24,6 +26,7 @@ list(APPEND NKR_UI_SOURCES
     app/ui/ModalRun.cpp app/ui/ModalRun.h
     app/ui/Options_UI.cpp app/ui/Options_UI.h
     app/ui/Prompt.cpp app/ui/Prompt.h
+    app/ui/RowSelection.cpp app/ui/RowSelection.h
     app/ui/SearchField.cpp app/ui/SearchField.h
     app/ui/SearchableTableModel.h
     app/ui/SnapshotCommand.cpp app/ui/SnapshotCommand.h

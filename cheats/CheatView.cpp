@@ -2,17 +2,17 @@
 
 #include "app/data/Result.h"
 #include "app/ui/Actions.h"
+#include "app/ui/EmptyListHint.h"
 #include "app/ui/MessageText.h"
 #include "app/ui/ModalRun.h"
 #include "app/ui/Prompt.h"
+#include "app/ui/RowSelection.h"
 #include "app/ui/SnapshotCommand.h"
+#include "cheats/CheatCommands.h"
 #include "cheats/CheatListModel.h"
 #include "cheats/CheatStateDelegate.h"
 #include "cheats/Cheat_UI.h"
 #include "cheats/PnachSave.h"
-#include "db/Database.h"
-#include "library/EmptyListHint.h"
-#include "library/RowSelection.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -147,26 +147,26 @@ bool CheatView::hasUnsavedChanges() const
     return m_unsaved || !m_undo->isClean();
 }
 
-RowSnapshot CheatView::rows() const
+SnapshotCommand::Hooks CheatView::hooks()
 {
-    return RowSnapshot::take({m_game.getCrc()});
+    return {[this]() { refresh(m_sortMode); },
+            [this](const QString& reason) { Prompt::warning(this, "Fail", reason); }};
 }
 
-void CheatView::record(const QString& text, const RowSnapshot& before)
+Result CheatView::push(SnapshotCommand* command)
 {
-    const RowSnapshot after = before.takeAgain();
-    if (!before.isValid() || !after.isValid() || before == after)
-        return;
-    m_undo->push(new SnapshotCommand(
-        text, before, after, [this]() { refresh(m_sortMode); },
-        [this](const QString& reason) { Prompt::warning(this, "Fail", reason); }));
+    return SnapshotCommand::push(m_undo, command);
 }
 
 void CheatView::addCheat()
 {
-    const RowSnapshot before = rows();
-    if (ModalRun::exec(new Cheat_UI(this, m_game), this) == QDialog::Accepted)
-        record("Add cheat", before);
+    // The form stays open until the cheat is stored; the store is a command on this list's
+    // stack.
+    ModalRun::exec(new Cheat_UI(this, m_game,
+                                [this](const Cheat& cheat) {
+                                    return push(CheatCommands::add(m_game, cheat, hooks()));
+                                }),
+                   this);
     refresh(m_sortMode);
 }
 
@@ -176,9 +176,12 @@ void CheatView::editCheat()
     if (!current.isValid())
         return;
     const Cheat cheat = m_model->cheat(current.row());
-    const RowSnapshot before = rows();
-    if (ModalRun::exec(new Cheat_UI(this, m_game, cheat), this) == QDialog::Accepted)
-        record("Edit cheat", before);
+    const std::uint32_t id = cheat.getId();
+    ModalRun::exec(new Cheat_UI(this, m_game, cheat,
+                                [this, id](const Cheat& edited) {
+                                    return push(CheatCommands::edit(id, edited, hooks()));
+                                }),
+                   this);
     refresh(m_sortMode);
 }
 
@@ -220,12 +223,7 @@ void CheatView::deleteCheat()
                              MessageText::names(titles),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    const RowSnapshot before = RowSnapshot::takeCheats(ids);
-    const bool stored = dbDeleteCheats(ids);
-    if (stored)
-        record(ids.size() == 1 ? QString("Delete cheat")
-                               : QString("Delete %1 cheats").arg(ids.size()),
-               before);
+    const Result stored = push(CheatCommands::remove(ids, hooks()));
     reloadAfter(stored);
     // The row that took the place of the deleted ones is the next to act on.
     restorePlace(current.row(), current.column(), {qMin(current.row(), model()->rowCount() - 1)});
@@ -260,12 +258,7 @@ bool CheatView::statesChangeInPlace() const
 void CheatView::toggle(const QList<std::uint32_t>& ids)
 {
     // Each cheat flips on its own: a mixed selection stays mixed, the other way round.
-    const RowSnapshot before = RowSnapshot::takeCheats(ids);
-    const bool stored = dbToggleCheats(ids);
-    if (stored)
-        record(ids.size() == 1 ? QString("Switch cheat")
-                               : QString("Switch %1 cheats").arg(ids.size()),
-               before);
+    const Result stored = push(CheatCommands::toggle(ids, hooks()));
     if (stored && statesChangeInPlace()) {
         m_model->toggleStates(ids);
         emit switchedOnChanged(m_model->switchedOn());
@@ -305,10 +298,7 @@ void CheatView::disableAll()
 
 void CheatView::setAll(bool enabled)
 {
-    const RowSnapshot before = RowSnapshot::takeStates(m_game.getCrc());
-    const bool stored = dbSetAllCheats(m_game.getCrc(), enabled);
-    if (stored)
-        record(enabled ? "Enable all" : "Disable all", before);
+    const Result stored = push(CheatCommands::setAll(m_game.getCrc(), enabled, hooks()));
     if (stored && statesChangeInPlace()) {
         m_model->setAllStates(enabled);
         emit switchedOnChanged(m_model->switchedOn());
@@ -317,13 +307,11 @@ void CheatView::setAll(bool enabled)
     }
 }
 
-void CheatView::reloadAfter(bool stored)
+void CheatView::reloadAfter(const Result& stored)
 {
-    // Read before the reload, which asks the database again.
-    const QString reason = stored ? QString() : dbLastError();
     refresh(m_sortMode);
     if (!stored)
-        Prompt::warning(this, "Fail", Result::databaseFailure("changed", reason));
+        Prompt::warning(this, "Fail", stored.reason);
 }
 
 void CheatView::doubleClick(QModelIndex index)
@@ -343,8 +331,7 @@ void CheatView::saveCheats()
 
 bool CheatView::writeCheats()
 {
-    const RowSnapshot before = rows();
-    const PnachSaveOutcome outcome = PnachSave::run(this, m_game);
+    const PnachSaveOutcome outcome = PnachSave::run(this, m_game, m_undo, hooks());
     if (outcome.tookOver) {
         // A take-over moved files and keeps its own backup: the steps before it can no
         // longer be taken back one by one.
@@ -352,9 +339,8 @@ bool CheatView::writeCheats()
         m_unsaved = true;
         refresh(m_sortMode);
     } else if (outcome.imported) {
-        // Cheats came in from the old file; they are in the new file only once it is
-        // written.
-        record("Import the old file", before);
+        // Cheats came in from the old file (a step on the stack); they are in the new file
+        // only once it is written.
         refresh(m_sortMode);
     }
     if (!outcome.written)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/data/Result.h"
+#include "app/ui/SnapshotCommand.h"
 #include "db/Game.h"
-#include "db/RowSnapshot.h"
 
 #include <QModelIndex>
 #include <QTableView>
@@ -12,10 +13,11 @@ class QAction;
 class QMenu;
 class QUndoStack;
 
-// The table of one game's cheats inside the cheat window. It carries out every action
-// on cheats: add, edit, enable/disable, enable or disable all, delete, and "Save & Quit",
-// which writes the game's cheat file for PCSX2. A change the database refuses is told
-// in a warning; the list then shows what is stored.
+// The table of one game's cheats inside the cheat window. Every action on cheats starts
+// here: add, edit, enable/disable, enable or disable all, delete, and "Save & Quit", which
+// writes the game's cheat file for PCSX2. Each change is a command of CheatCommands on
+// this list's undo stack. A change the database refuses is told in a warning; the list
+// then shows what is stored.
 //
 // The keyboard works the list without the mouse: Tab or Space flips the selected cheats
 // and leaves the cursor on its row, so that Down, Tab, Down, Tab walks the list; Shift+Tab
@@ -85,17 +87,18 @@ private:
     // Whether a change of state leaves every row where it is (the list is sorted by title).
     bool statesChangeInPlace() const;
     void toggle(const QList<std::uint32_t>& ids);
-    // Reloads the list, then says why the database did not take the change if stored
-    // is false.
-    void reloadAfter(bool stored);
+    // Reloads the list, then says why the database did not take the change when it did
+    // not.
+    void reloadAfter(const Result& stored);
     // Puts the cursor back on row (or the last row) after a reload, and selects rows.
     void restorePlace(int row, int column, const QList<int>& rows);
     // After a dialog over the list: its window active again, the keyboard on the list.
 
-    RowSnapshot rows() const;
-    // Puts the change made since before on the undo stack under text (nothing when the
-    // rows did not change).
-    void record(const QString& text, const RowSnapshot& before);
+    // What the commands of this list do after an undo or redo: read the list again, say
+    // why the library refused.
+    SnapshotCommand::Hooks hooks();
+    // Makes the change of command as a step of this list's undo stack.
+    Result push(SnapshotCommand* command);
 
     CheatListModel* m_model;
     QUndoStack* m_undo;

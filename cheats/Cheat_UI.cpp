@@ -3,7 +3,7 @@
 #include "app/data/Result.h"
 #include "app/ui/MessageText.h"
 #include "app/ui/Prompt.h"
-#include "db/Database.h"
+#include "cheats/CheatCommands.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -29,17 +29,26 @@ const char* const codeHelp = "Only hexadecimal codes are accepted. (i.e. not act
                              "21F3129A 0000FFFF";
 } // namespace
 
-Cheat_UI::Cheat_UI(QWidget* parent, const Game& game) : QDialog(parent), m_game(game)
+Cheat_UI::Cheat_UI(QWidget* parent, const Game& game, Store store)
+    : QDialog(parent), m_game(game), m_store(std::move(store))
 {
+    if (!m_store)
+        m_store = [game](const Cheat& cheat) {
+            return SnapshotCommand::push(nullptr, CheatCommands::add(game, cheat));
+        };
     buildForm();
     setWindowTitle("NKR - Add a cheat for " + game.getName());
     m_actionButton->setText("Add");
     connect(m_actionButton, &QPushButton::clicked, this, &Cheat_UI::addCheat);
 }
 
-Cheat_UI::Cheat_UI(QWidget* parent, const Game& game, const Cheat& cheat)
-    : QDialog(parent), m_id(cheat.getId()), m_game(game)
+Cheat_UI::Cheat_UI(QWidget* parent, const Game& game, const Cheat& cheat, Store store)
+    : QDialog(parent), m_id(cheat.getId()), m_game(game), m_store(std::move(store))
 {
+    if (!m_store)
+        m_store = [id = m_id](const Cheat& edited) {
+            return SnapshotCommand::push(nullptr, CheatCommands::edit(id, edited));
+        };
     buildForm();
     setWindowTitle("NKR - Edit a cheat of " + game.getName());
     m_actionButton->setText("Edit");
@@ -177,12 +186,11 @@ bool Cheat_UI::codeAccepted()
     return false;
 }
 
-void Cheat_UI::storeFailed(const QString& text)
+void Cheat_UI::storeFailed(const QString& text, const Result& stored)
 {
     // SQLite's reason (a full disk, a file held by another program) says what to do about
     // it; the dialog stays open with everything typed, so the user can try again.
-    Prompt::warning(this, "Fail", text + "\n" + Result::databaseFailure("changed", dbLastError()),
-                    QMessageBox::Ok);
+    Prompt::warning(this, "Fail", text + "\n" + stored.reason, QMessageBox::Ok);
 }
 
 bool Cheat_UI::hasContent()
@@ -200,11 +208,11 @@ void Cheat_UI::addCheat()
 {
     if (!hasContent() || !codeAccepted())
         return;
-    Cheat cheat = readForm();
-    cheat.setCrc(m_game.getCrc());
-    if (!dbInsertCheat(cheat)) {
+    const Result stored = m_store(readForm());
+    if (!stored) {
         storeFailed("Cannot add the cheat. This is not supposed to happen. Restart the program "
-                    "and try again");
+                    "and try again",
+                    stored);
         return;
     }
     Prompt::information(this, "Cheat added", "The cheat has been added", QMessageBox::Ok);
@@ -216,9 +224,11 @@ void Cheat_UI::editCheat()
     if (!hasContent() || !codeAccepted())
         return;
     // The update keeps the cheat's own id and game whatever the record holds.
-    if (!dbUpdateCheat(m_id, readForm())) {
+    const Result stored = m_store(readForm());
+    if (!stored) {
         storeFailed("Cannot edit the cheat. This is not supposed to happen. Restart the program "
-                    "and try again");
+                    "and try again",
+                    stored);
         return;
     }
     Prompt::information(this, "Cheat edited", "The cheat has been edited", QMessageBox::Ok);

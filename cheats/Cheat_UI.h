@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/data/Result.h"
 #include "db/Cheat.h"
 #include "db/Game.h"
 #include "files/CodeCheck.h"
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 
 class QGroupBox;
 class QHBoxLayout;
@@ -18,8 +20,10 @@ class QTimer;
 class QVBoxLayout;
 
 // The form in which a cheat of a game is typed in (add form) or changed (edit form).
-// It stores the cheat itself and ends its modal run only after a successful store, so
-// that nothing typed is lost when the database refuses it.
+// It hands the cheat typed to store (the list's command, which can be undone) and ends
+// its modal run only after a successful store, so that nothing typed is lost when the
+// database refuses it. Without store the cheat is stored by a command of its own, with
+// nothing kept to undo.
 //
 // The code is checked against what PCSX2 accepts: lines it would reject are marked
 // in the code box while the user types, and named when the cheat is stored; the user
@@ -29,8 +33,11 @@ class Cheat_UI : public QDialog
     Q_OBJECT
 
 public:
-    Cheat_UI(QWidget* parent, const Game& game);
-    Cheat_UI(QWidget* parent, const Game& game, const Cheat& cheat);
+    // Stores the cheat typed (its id and game are the form's business, not the record's).
+    using Store = std::function<Result(const Cheat&)>;
+
+    Cheat_UI(QWidget* parent, const Game& game, Store store = {});
+    Cheat_UI(QWidget* parent, const Game& game, const Cheat& cheat, Store store = {});
 
 public slots:
     void addCheat();
@@ -46,7 +53,7 @@ private:
     // False, after a warning, when both the title and the code are empty or blank.
     bool hasContent();
     // The "Fail" box of a store the database refused: text, then the database's reason.
-    void storeFailed(const QString& text);
+    void storeFailed(const QString& text, const Result& stored);
 
     QGroupBox* m_stateGroup;
     QLabel* m_titleLabel;
@@ -65,4 +72,5 @@ private:
     QHBoxLayout* m_mainLayout;
     std::uint32_t m_id = 0;
     Game m_game;
+    Store m_store;
 };

@@ -2,15 +2,16 @@
 
 #include "app/data/AppPaths.h"
 #include "app/data/Settings.h"
+#include "app/ui/CheatsFolderRun.h"
 #include "app/ui/MessageText.h"
 #include "app/ui/Prompt.h"
 #include "app/ui/SummaryText.h"
 #include "db/LibraryReader.h"
+#include "cheats/CheatCommands.h"
 #include "files/CodeCheck.h"
 #include "files/PnachFolder.h"
 #include "files/PnachImport.h"
 #include "files/PnachWriter.h"
-#include "library/CheatsFolderRun.h"
 
 #include <QDir>
 
@@ -52,7 +53,8 @@ QString besideText(const QStringList& others)
 }
 } // namespace
 
-PnachSaveOutcome PnachSave::run(QWidget* parent, const Game& game, const QDateTime& now)
+PnachSaveOutcome PnachSave::run(QWidget* parent, const Game& game, QUndoStack* edits,
+                                SnapshotCommand::Hooks hooks, const QDateTime& now)
 {
     PnachSaveOutcome outcome;
     const QStringList rejected = rejectedLines(game.getCrc());
@@ -86,23 +88,36 @@ PnachSaveOutcome PnachSave::run(QWidget* parent, const Game& game, const QDateTi
         }
         backup = copy.path;
         if (answer == QMessageBox::Yes) {
-            PnachImport import;
-            import.importFile(target);
-            // Only what was stored counts: a commit that failed (the library locked by
-            // another program) added nothing, and the file must stay.
-            import.finish();
-            const PnachImportResult read = import.results().value(0);
-            if (!read.ok) {
+            // The import is a change of the library like any other: it can be taken back.
+            PnachImportResult read;
+            QStringList leftOut;
+            const Result imported = SnapshotCommand::push(
+                edits, CheatCommands::importFile(
+                           game.getCrc(),
+                           [&read, &leftOut, target]() -> Result {
+                               PnachImport import;
+                               import.importFile(target);
+                               // Only what was stored counts: a commit that failed (the
+                               // library locked by another program) added nothing, and the
+                               // file must stay.
+                               import.finish();
+                               read = import.results().value(0);
+                               leftOut = import.problemLines();
+                               return read.ok ? Result::success(target)
+                                              : Result::failure(read.reason, target);
+                           },
+                           hooks));
+            if (!imported.ok) {
                 Prompt::critical(parent, "Import failed",
-                                 "The cheats of " + target + " could not be imported: " +
-                                     read.reason + "\n\nNothing was saved; the file is unchanged.");
+                                 "The cheats of " + target +
+                                     " could not be imported: " + imported.reason +
+                                     "\n\nNothing was saved; the file is unchanged.");
                 return outcome;
             }
             outcome.imported = true;
             notes << "Imported " + SummaryText::amount(read.cheats, "cheat", "cheats") +
                          " from the old file. They were added disabled: enable them and save "
                          "again to have them in the file.";
-            const QStringList leftOut = import.problemLines();
             if (!leftOut.isEmpty())
                 notes << "These lines of the old file were left out:\n" +
                              MessageText::brief(leftOut, &details,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/ui/SnapshotCommand.h"
 #include "db/Game.h"
 
 #include <QDateTime>
 #include <QString>
 
+class QUndoStack;
 class QWidget;
 
 // What Save & Quit came to.
@@ -21,12 +23,14 @@ struct PnachSaveOutcome
 //   anyway or goes back;
 // - a "<CRC>.pnach" that NKR did not write is never replaced unasked: the user imports
 //   its cheats first, replaces it, or cancels; either way the old file is first copied
-//   into the application's "fusion" folder, and the copy is named;
+//   into the application's "fusion" folder, and the copy is named; the import is a
+//   command on edits, which hooks serve like the window's other changes;
 // - after writing, the other files PCSX2 loads for the game are named, as their cheats
 //   are applied too.
 class PnachSave
 {
 public:
-    static PnachSaveOutcome run(QWidget* parent, const Game& game,
+    static PnachSaveOutcome run(QWidget* parent, const Game& game, QUndoStack* edits,
+                                SnapshotCommand::Hooks hooks,
                                 const QDateTime& now = QDateTime::currentDateTime());
 };

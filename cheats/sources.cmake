@@ -1,5 +1,6 @@
 list(APPEND NKR_UI_SOURCES
     cheats/Cheat_UI.cpp cheats/Cheat_UI.h
+    cheats/CheatCommands.cpp cheats/CheatCommands.h
     cheats/CheatListModel.cpp cheats/CheatListModel.h
     cheats/CheatStateDelegate.cpp cheats/CheatStateDelegate.h
     cheats/CheatToolbar.cpp cheats/CheatToolbar.h

@@ -46,35 +46,38 @@ const char* const createGamesIndex =
 const char* const toggleCheats =
     "UPDATE `Cheats` SET state=CASE WHEN state='x' THEN '' ELSE 'x' END WHERE id IN (%1)";
 
-QString& lastError()
+// What one statement or one change came to, with SQLite's own reason when it failed.
+// The public operations word it once, through Result.
+struct Outcome
 {
-    static QString reason;
-    return reason;
+    bool ok = true;
+    QString reason;
+
+    static Outcome failed(const QString& reason)
+    {
+        return {false, reason.trimmed().isEmpty() ? QStringLiteral("unknown database error")
+                                                  : reason.trimmed()};
+    }
+};
+
+Result changed(const Outcome& outcome)
+{
+    return outcome.ok ? Result::success()
+                      : Result::failure(Result::databaseFailure("changed", outcome.reason));
 }
 
-// Keeps the first reason of an operation: what follows (a rollback) only echoes it.
-void fail(const QString& reason)
+// Whether the connection can take statements, and why not.
+Outcome opened(const QSqlDatabase& db)
 {
-    if (lastError().isEmpty())
-        lastError() = reason.trimmed().isEmpty() ? QStringLiteral("unknown database error")
-                                                 : reason.trimmed();
-}
-
-// Every record operation starts here: it forgets the reason of the one before and
-// opens the connection.
-QSqlDatabase start()
-{
-    lastError().clear();
-    QSqlDatabase db = databaseConnection();
     if (!db.isValid())
-        fail(QStringLiteral("the database is not set up"));
-    else if (!db.isOpen())
-        fail(db.lastError().text());
-    return db;
+        return Outcome::failed(QStringLiteral("the database is not set up"));
+    if (!db.isOpen())
+        return Outcome::failed(db.lastError().text());
+    return {};
 }
 
 // Runs one statement with its values bound in order.
-bool run(QSqlQuery& query, const QString& statement, const QVariantList& values)
+Outcome run(QSqlQuery& query, const QString& statement, const QVariantList& values)
 {
     bool ok = query.prepare(statement);
     if (ok) {
@@ -82,27 +85,27 @@ bool run(QSqlQuery& query, const QString& statement, const QVariantList& values)
             query.addBindValue(value);
         ok = query.exec();
     }
-    if (!ok)
-        fail(query.lastError().text());
-    return ok;
+    return ok ? Outcome() : Outcome::failed(query.lastError().text());
 }
 
+// False as well when the count could not be read (see dbGameExists).
 bool countIsPositive(const QString& statement, const QVariantList& values)
 {
-    QSqlDatabase db = start();
-    if (!db.isOpen())
+    QSqlDatabase db = databaseConnection();
+    if (!opened(db).ok)
         return false;
     QSqlQuery query(db);
-    if (!run(query, statement, values) || !query.next())
+    if (!run(query, statement, values).ok || !query.next())
         return false;
     return query.value(0).toInt() > 0;
 }
 
-bool execute(const QString& statement, const QVariantList& values)
+Outcome execute(const QString& statement, const QVariantList& values)
 {
-    QSqlDatabase db = start();
-    if (!db.isOpen())
-        return false;
+    QSqlDatabase db = databaseConnection();
+    const Outcome open = opened(db);
+    if (!open.ok)
+        return open;
     QSqlQuery query(db);
     return run(query, statement, values);
 }
@@ -117,7 +120,7 @@ public:
     {
         m_open = m_query.exec(QStringLiteral("SAVEPOINT nkr_change"));
         if (!m_open)
-            fail(m_query.lastError().text());
+            m_began = Outcome::failed(m_query.lastError().text());
     }
     ~Change()
     {
@@ -127,20 +130,21 @@ public:
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
 
-    bool isOpen() const { return m_open; }
+    // Whether the change could begin, and why not.
+    Outcome began() const { return m_began; }
 
-    bool commit()
+    Outcome commit()
     {
         if (!m_open)
-            return false;
+            return m_began.ok ? Outcome::failed(QString()) : m_began;
         if (m_query.exec(QStringLiteral("RELEASE nkr_change"))) {
             m_open = false;
-            return true;
+            return {};
         }
         // A commit that failed (disk full, file locked) leaves the transaction open.
-        fail(m_query.lastError().text());
+        const Outcome failed = Outcome::failed(m_query.lastError().text());
         undo();
-        return false;
+        return failed;
     }
 
 private:
@@ -156,6 +160,7 @@ private:
 
     QSqlQuery m_query;
     bool m_open = false;
+    Outcome m_began;
 };
 
 // At most this many values go into one IN list: older SQLite builds refuse statements
@@ -165,27 +170,23 @@ constexpr int chunkSize = 500;
 // Runs statement, which holds "%1" where a list of values goes (e.g. "... WHERE id IN
 // (%1)"), over values in chunks. Every chunk has the same size, the last one repeating
 // its last value (which an IN list takes once), so one prepared statement serves all.
-bool runInChunks(const QSqlDatabase& db, const QString& statement, const QVariantList& values)
+Outcome runInChunks(const QSqlDatabase& db, const QString& statement, const QVariantList& values)
 {
     if (values.isEmpty())
-        return true;
+        return {};
     const int size = qMin(values.size(), chunkSize);
     QString marks = QStringLiteral("?,").repeated(size);
     marks.chop(1);
     QSqlQuery query(db);
-    if (!query.prepare(statement.arg(marks))) {
-        fail(query.lastError().text());
-        return false;
-    }
+    if (!query.prepare(statement.arg(marks)))
+        return Outcome::failed(query.lastError().text());
     for (int from = 0; from < values.size(); from += size) {
         for (int i = 0; i < size; ++i)
             query.bindValue(i, values.at(qMin(from + i, values.size() - 1)));
-        if (!query.exec()) {
-            fail(query.lastError().text());
-            return false;
-        }
+        if (!query.exec())
+            return Outcome::failed(query.lastError().text());
     }
-    return true;
+    return {};
 }
 
 // Each id once, in ascending order: a cheat listed twice must not flip back, and the
@@ -202,19 +203,19 @@ QVariantList idValues(QList<std::uint32_t> ids)
 }
 
 // Runs the statements over values as one change.
-bool changeInChunks(const QStringList& statements, const QVariantList& values)
+Outcome changeInChunks(const QStringList& statements, const QVariantList& values)
 {
-    QSqlDatabase db = start();
-    if (!db.isOpen())
-        return false;
-    if (values.isEmpty())
-        return true;
+    QSqlDatabase db = databaseConnection();
+    const Outcome open = opened(db);
+    if (!open.ok || values.isEmpty())
+        return open;
     Change change(db);
-    if (!change.isOpen())
-        return false;
+    if (!change.began().ok)
+        return change.began();
     for (const QString& statement : statements) {
-        if (!runInChunks(db, statement, values))
-            return false;
+        const Outcome ran = runInChunks(db, statement, values);
+        if (!ran.ok)
+            return ran;
     }
     return change.commit();
 }
@@ -302,36 +303,49 @@ QSqlDatabase databaseConnection()
     return db;
 }
 
-bool dbInsertGame(const Game& game)
+Result dbInsertGame(const Game& game)
 {
-    return execute(Statements::insertGame,
-                   {text(oneLine(game.getName(), Statements::nameWidth)), text(game.getCrc())});
+    return changed(
+        execute(Statements::insertGame,
+                {text(oneLine(game.getName(), Statements::nameWidth)), text(game.getCrc())}));
 }
 
-bool dbUpdateGame(const QString& oldCrc, const Game& game)
+namespace {
+Outcome updateGame(const QString& oldCrc, const Game& game)
 {
-    QSqlDatabase db = start();
-    if (!db.isOpen())
-        return false;
+    QSqlDatabase db = databaseConnection();
+    const Outcome open = opened(db);
+    if (!open.ok)
+        return open;
     Change change(db);
-    if (!change.isOpen())
-        return false;
+    if (!change.began().ok)
+        return change.began();
     QSqlQuery query(db);
     // A crc that another game has fails here, on the key of Games.
-    if (!run(query, "UPDATE `Games` SET name=? , crc=? WHERE crc=?",
-             {text(oneLine(game.getName(), Statements::nameWidth)), text(game.getCrc()),
-              text(oldCrc)}))
-        return false;
+    const Outcome renamed = run(
+        query, "UPDATE `Games` SET name=? , crc=? WHERE crc=?",
+        {text(oneLine(game.getName(), Statements::nameWidth)), text(game.getCrc()), text(oldCrc)});
+    if (!renamed.ok)
+        return renamed;
     // The cheats belong to the game by its crc: without this they would stay behind,
     // out of sight, under a crc that no game has any more.
     const bool moved = query.numRowsAffected() > 0 && text(game.getCrc()) != text(oldCrc);
-    if (moved &&
-        !run(query, "UPDATE `Cheats` SET crc=? WHERE crc=?", {text(game.getCrc()), text(oldCrc)}))
-        return false;
+    if (moved) {
+        const Outcome cheatsMoved = run(query, "UPDATE `Cheats` SET crc=? WHERE crc=?",
+                                        {text(game.getCrc()), text(oldCrc)});
+        if (!cheatsMoved.ok)
+            return cheatsMoved;
+    }
     return change.commit();
 }
+} // namespace
 
-bool dbDeleteGame(const QString& crc)
+Result dbUpdateGame(const QString& oldCrc, const Game& game)
+{
+    return changed(updateGame(oldCrc, game));
+}
+
+Result dbDeleteGame(const QString& crc)
 {
     return dbDeleteGames({crc});
 }
@@ -383,60 +397,66 @@ bool dbCheatExists(const QString& crc, const QString& lines)
     return countIsPositive(Statements::cheatExists, {text(crc), text(lines)});
 }
 
-bool dbInsertCheat(const Cheat& cheat)
+ResultOf<std::uint32_t> dbInsertCheat(const Cheat& cheat)
 {
-    return execute(Statements::insertCheat,
-                   {text(cheat.getCrc()), text(oneLine(cheat.getDesc(), Statements::titleWidth)),
-                    text(cheat.getLines()), text(cheat.getStateText())});
+    QSqlDatabase db = databaseConnection();
+    const Outcome open = opened(db);
+    if (!open.ok)
+        return ResultOf<std::uint32_t>::failure(changed(open));
+    QSqlQuery query(db);
+    const Outcome inserted =
+        run(query, Statements::insertCheat,
+            {text(cheat.getCrc()), text(oneLine(cheat.getDesc(), Statements::titleWidth)),
+             text(cheat.getLines()), text(cheat.getStateText())});
+    if (!inserted.ok)
+        return ResultOf<std::uint32_t>::failure(changed(inserted));
+    return ResultOf<std::uint32_t>::success(std::uint32_t(query.lastInsertId().toULongLong()));
 }
 
-bool dbUpdateCheat(std::uint32_t id, const Cheat& cheat)
+Result dbUpdateCheat(std::uint32_t id, const Cheat& cheat)
 {
-    return execute("UPDATE `Cheats` SET desc=? , lines=?, state=? WHERE id=?",
-                   {text(oneLine(cheat.getDesc(), Statements::titleWidth)), text(cheat.getLines()),
-                    text(cheat.getStateText()), QVariant(qulonglong(id))});
+    return changed(
+        execute("UPDATE `Cheats` SET desc=? , lines=?, state=? WHERE id=?",
+                {text(oneLine(cheat.getDesc(), Statements::titleWidth)), text(cheat.getLines()),
+                 text(cheat.getStateText()), QVariant(qulonglong(id))}));
 }
 
-bool dbDeleteCheat(std::uint32_t id)
+Result dbDeleteCheat(std::uint32_t id)
 {
-    return execute("DELETE FROM `Cheats` WHERE id=?", {QVariant(qulonglong(id))});
+    return changed(execute("DELETE FROM `Cheats` WHERE id=?", {QVariant(qulonglong(id))}));
 }
 
-bool dbToggleCheat(std::uint32_t id)
+Result dbToggleCheat(std::uint32_t id)
 {
-    return execute(QString(toggleCheats).arg(QStringLiteral("?")), {QVariant(qulonglong(id))});
+    return changed(
+        execute(QString(toggleCheats).arg(QStringLiteral("?")), {QVariant(qulonglong(id))}));
 }
 
-bool dbToggleCheats(const QList<std::uint32_t>& ids)
+Result dbToggleCheats(const QList<std::uint32_t>& ids)
 {
-    return changeInChunks({toggleCheats}, idValues(ids));
+    return changed(changeInChunks({toggleCheats}, idValues(ids)));
 }
 
-bool dbDeleteCheats(const QList<std::uint32_t>& ids)
+Result dbDeleteCheats(const QList<std::uint32_t>& ids)
 {
-    return changeInChunks({"DELETE FROM `Cheats` WHERE id IN (%1)"}, idValues(ids));
+    return changed(changeInChunks({"DELETE FROM `Cheats` WHERE id IN (%1)"}, idValues(ids)));
 }
 
-bool dbDeleteGames(const QStringList& crcs)
+Result dbDeleteGames(const QStringList& crcs)
 {
     QVariantList values;
     values.reserve(crcs.size());
     for (const QString& crc : crcs)
         values.append(text(crc));
-    return changeInChunks(
+    return changed(changeInChunks(
         {"DELETE FROM `Games` WHERE crc IN (%1)", "DELETE FROM `Cheats` WHERE crc IN (%1)"},
-        values);
+        values));
 }
 
-bool dbSetAllCheats(const QString& crc, bool enabled)
+Result dbSetAllCheats(const QString& crc, bool enabled)
 {
     const QString state = enabled ? QStringLiteral("x") : QString("");
     // Rows already in that state are left alone: nothing to write for them.
-    return execute("UPDATE `Cheats` SET state=? WHERE crc=? AND state IS NOT ?",
-                   {state, text(crc), state});
-}
-
-QString dbLastError()
-{
-    return lastError();
+    return changed(execute("UPDATE `Cheats` SET state=? WHERE crc=? AND state IS NOT ?",
+                           {state, text(crc), state}));
 }

@@ -1,37 +1,31 @@
 #include "library/GameView.h"
 
-#include "app/data/AppPaths.h"
-#include "app/data/DialogFolders.h"
-#include "app/data/Settings.h"
 #include "app/ui/Actions.h"
+#include "app/ui/EmptyListHint.h"
 #include "app/ui/LongWork.h"
-#include "app/ui/MessageText.h"
 #include "app/ui/ModalRun.h"
 #include "app/ui/Prompt.h"
+#include "app/ui/RowSelection.h"
 #include "app/ui/SnapshotCommand.h"
-#include "app/ui/SummaryText.h"
 #include "cheats/CheatWindow.h"
 #include "db/Database.h"
 #include "db/LibraryReader.h"
-#include "files/NkrFile.h"
-#include "files/PnachFolder.h"
-#include "library/EmptyListHint.h"
+#include "library/GameCommands.h"
+#include "library/GameDelete.h"
+#include "library/GameExport.h"
 #include "library/GameListModel.h"
+#include "library/GameUpload.h"
 #include "library/Game_UI.h"
 #include "library/ImportRun.h"
-#include "library/RowSelection.h"
 #include "library/SharedShortcut.h"
 #include "library/WriteAll.h"
-#include "online/FtpUpload.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QMenu>
@@ -41,20 +35,8 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUndoStack>
-#include <QUrl>
 #include <algorithm>
 #include <memory>
-
-namespace {
-// "<name> [<crc>]" a line, up to a few, then how many more.
-QString namesOf(const QList<Game>& games)
-{
-    QStringList names;
-    for (const Game& game : games)
-        names << game.getName() + " [" + game.getCrc() + "]";
-    return MessageText::names(names);
-}
-} // namespace
 
 GameView::GameView(QWidget* parent) : QTableView(parent)
 {
@@ -66,6 +48,7 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
     setAlternatingRowColors(true);
     setAcceptDrops(true);
     m_undo = new QUndoStack(this);
+    m_upload = new GameUpload(this, [this](const QString& text) { emit writeToStatusbar(text); });
     setFont(QFont("Verdana", 12));
     // A long name is cut short with "...", never wrapped: the CRC stays in sight.
     setWordWrap(false);
@@ -317,7 +300,9 @@ void GameView::manageCheats()
 
 void GameView::addGame()
 {
-    runGameDialog(new Game_UI(this));
+    runGameDialog(new Game_UI(this, [this](const Game& game) {
+        return SnapshotCommand::push(m_undo, GameCommands::add(game, hooks()));
+    }));
 }
 
 void GameView::editGame()
@@ -325,41 +310,21 @@ void GameView::editGame()
     Game game;
     if (!currentGame(&game))
         return;
-    runGameDialog(new Game_UI(this, game));
+    runGameDialog(new Game_UI(this, game, [this, oldCrc = game.getCrc()](const Game& edited) {
+        return SnapshotCommand::push(m_undo, GameCommands::edit(oldCrc, edited, hooks()));
+    }));
 }
 
 void GameView::runGameDialog(Game_UI* created)
 {
     connect(created, &Game_UI::done, this, &GameView::refresh);
-    // The rows of both crcs before and after the dialog stored the game are the change.
-    struct Change
-    {
-        RowSnapshot before;
-        QString text;
-    };
-    auto change = std::make_shared<Change>();
-    connect(created, &Game_UI::aboutToStore, this,
-            [change](const QString& oldCrc, const QString& crc) {
-                QStringList crcs{crc};
-                if (!oldCrc.isEmpty() && oldCrc != crc)
-                    crcs.prepend(oldCrc);
-                change->before = RowSnapshot::take(crcs);
-                change->text =
-                    oldCrc.isEmpty() ? QStringLiteral("Add game") : QStringLiteral("Edit game");
-            });
-    connect(created, &Game_UI::done, this,
-            [this, change]() { record(change->text, change->before); });
     ModalRun::exec(created, this);
 }
 
-void GameView::record(const QString& text, const RowSnapshot& before)
+SnapshotCommand::Hooks GameView::hooks()
 {
-    const RowSnapshot after = before.takeAgain();
-    if (!before.isValid() || !after.isValid() || before == after)
-        return;
-    m_undo->push(new SnapshotCommand(
-        text, before, after, [this]() { refresh(); },
-        [this](const QString& reason) { Prompt::warning(this, "Fail", reason); }));
+    return {[this]() { refresh(); },
+            [this](const QString& reason) { Prompt::warning(this, "Fail", reason); }};
 }
 
 void GameView::forgetEdits()
@@ -372,107 +337,39 @@ void GameView::deleteGame()
     Game current;
     if (!currentGame(&current))
         return;
-    const QList<Game> games = targetGames();
-    // NKR's files of the games would go on running in PCSX2 with no game left in NKR to
-    // switch them off: they are moved into the backup folder with the games.
-    QStringList files;
-    QStringList fileCrcs;
-    for (const Game& game : games) {
-        const QString path = PnachFolder::fileFor(game.getCrc());
-        const PnachFolder::FileState state = PnachFolder::stateOf(path);
-        if (state == PnachFolder::FileState::Nkr || state == PnachFolder::FileState::Edited) {
-            files << path;
-            fileCrcs << game.getCrc();
-        }
-    }
-    // Named, so that a slip of the key (a row other than the one meant) shows before it
-    // costs anything.
-    QString question = "Do you really want to delete the game(s) ?\n\n" + namesOf(games);
-    if (!files.isEmpty())
-        question += "\n\nTheir cheat files will be moved into " +
-                    QDir::toNativeSeparators(AppPaths::path("/fusion")) +
-                    ", so PCSX2 stops running them:\n" + MessageText::list(files);
-    if (Prompt::question(this, "Need Confirmation", question, QMessageBox::Yes | QMessageBox::No,
-                         QMessageBox::No) != QMessageBox::Yes)
-        return;
-    QStringList crcs;
-    for (const Game& game : games) {
-        emit writeToStatusbar("Deleting : " + game.getName());
-        crcs << game.getCrc();
-    }
-    // All the games and their cheats go together, or none of them does.
-    const RowSnapshot before = RowSnapshot::take(crcs);
-    const bool deleted = dbDeleteGames(crcs);
-    if (deleted)
-        record(crcs.size() == 1 ? QString("Delete game")
-                                : QString("Delete %1 games").arg(crcs.size()),
-               before);
-    const QString reason = deleted ? QString() : dbLastError();
-    QStringList notMoved;
-    for (int i = 0; deleted && i < files.size(); ++i) {
-        const Result moved = PnachFolder::moveAway(files[i], fileCrcs[i]);
-        if (!moved.ok)
-            notMoved << files[i] + ": " + moved.reason;
-    }
-    refresh();
-    emit writeToStatusbar("_null");
-    if (!deleted)
-        Prompt::warning(this, "Fail", Result::databaseFailure("changed", reason));
-    else if (!notMoved.isEmpty())
-        Prompt::warning(this, "Cheat files left in place",
-                        "The games were deleted, but these cheat files could not be moved away; "
-                        "PCSX2 still runs them:\n" +
-                            MessageText::list(notMoved));
+    GameDelete(this, m_undo, hooks(), [this](const QString& text) {
+        emit writeToStatusbar(text);
+    }).run(targetGames());
 }
 
 void GameView::importGame()
 {
     if (LongWork::isRunning())
         return;
-    const QStringList paths =
-        Prompt::getOpenFileNames(this, "Please choose an .nkr file",
-                                 DialogFolders::start(DialogFolders::NkrImport), "*.nkr");
-    if (paths.isEmpty())
-        return;
-    DialogFolders::remember(DialogFolders::NkrImport, paths.first());
-    ImportRequest request;
-    request.nkrFiles = paths;
-    runImport(request, false);
-}
-
-QString GameView::pnachStartFolder() const
-{
-    // PCSX2's own folder holds the files to import, until the user has gone elsewhere.
-    return DialogFolders::start(DialogFolders::PnachImport, readPath());
+    // Nothing chosen: nothing to say, and the steps to undo stay.
+    const ImportRequest request = ImportRun::chooseNkrFiles(this);
+    if (!request.isEmpty())
+        runImport(request, false);
 }
 
 void GameView::importPnach()
 {
     if (LongWork::isRunning())
         return;
-    const QStringList paths =
-        Prompt::getOpenFileNames(this, "Please choose .pnach files", pnachStartFolder(), "*.pnach");
-    if (paths.isEmpty())
-        return;
-    DialogFolders::remember(DialogFolders::PnachImport, paths.first());
-    ImportRequest request;
-    request.pnachPaths = paths;
-    runImport(request, false);
+    // Nothing chosen: nothing to say, and the steps to undo stay.
+    const ImportRequest request = ImportRun::choosePnachFiles(this);
+    if (!request.isEmpty())
+        runImport(request, false);
 }
 
 void GameView::importPnachFolder()
 {
     if (LongWork::isRunning())
         return;
-    const QString folder =
-        Prompt::getExistingDirectory(this, "Please choose a folder of .pnach files",
-                                     pnachStartFolder(), QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty())
-        return;
-    DialogFolders::remember(DialogFolders::PnachImport, folder);
-    ImportRequest request;
-    request.pnachPaths = QStringList{folder};
-    runImport(request, false);
+    // Nothing chosen: nothing to say, and the steps to undo stay.
+    const ImportRequest request = ImportRun::choosePnachFolder(this);
+    if (!request.isEmpty())
+        runImport(request, false);
 }
 
 void GameView::runImport(const ImportRequest& request, bool withStatus)
@@ -533,77 +430,27 @@ void GameView::exportGame()
     Game current;
     if (!currentGame(&current))
         return;
-    const QString folder = Prompt::getExistingDirectory(this, "Please choose a folder",
-                                                        DialogFolders::start(DialogFolders::Export),
-                                                        QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty())
-        return;
-    DialogFolders::remember(DialogFolders::Export, folder);
-    const QList<Game> games = targetGames();
-    QList<NkrExportFailure> failures;
-    const Result exported =
-        NkrFile::exportGames(folder, games, &failures, [this](const Game& game) {
-            emit writeToStatusbar("Exporting " + game.getName() + " [" + game.getCrc() + "]" +
-                                  " ...");
-        });
-    emit writeToStatusbar("_null");
-    if (!failures.isEmpty()) {
-        QString details;
-        const QString listed = MessageText::brief(MessageText::exportFailures(failures), &details,
-                                                  "Games not exported");
-        Prompt::withDetails(Prompt::Critical, this, "Export failed",
-                            "These games could not be exported:\n\n" + listed, details);
-    }
-    Prompt::information(
-        this, "Export finished",
-        SummaryText::exported(exported.games, exported.cheats, folder, failures.size()) +
-            SummaryText::newFormLines(exported.newFormLines));
+    GameExport::run(this, targetGames(),
+                    [this](const QString& text) { emit writeToStatusbar(text); });
 }
 
 void GameView::uploadGame()
 {
+    // The selected game, or the current one, which is what the user sees highlighted.
     const QList<Game> selected = targetGames();
     if (selected.size() != 1)
         return;
-    if (!m_upload) {
-        m_upload = new FtpUpload(this);
-        connect(m_upload, &FtpUpload::uploadFinished, this, &GameView::uploadFinished);
-        connect(m_upload, &FtpUpload::uploadError, this, &GameView::uploadError);
-        connect(m_upload, &FtpUpload::uploadProgress, this, &GameView::uploadProgress);
-    }
-    if (m_upload->isRunning()) {
-        Prompt::information(this, "Upload in progress",
-                            "An upload is already running.\nPlease wait until it has finished.");
-        return;
-    }
-
-    // The selected game, or the current one, which is what the user sees highlighted.
-    const Game game = selected.first();
-    emit writeToStatusbar("Uploading " + game.getName() + " [" + game.getCrc() + "]" + " ...");
-
-    // A scratch file that cannot be written is not sent: an older file of the same name
-    // would otherwise go out in its place.
-    const QString path = AppPaths::path("/temp/" + FtpUpload::scratchFileName("upload_", ".nkr"));
-    const Result written = NkrFile::write(path, game);
-    m_uploadNewFormLines = written.newFormLines;
-    if (!written.ok || !m_upload->start(path, "/cheats/")) {
-        Prompt::critical(this, "Cannot open file",
-                         "Cannot open the temp file" +
-                             (written.reason.isEmpty() ? "" : "\n" + written.reason));
-        emit writeToStatusbar("_null");
-    }
+    m_upload->start(selected.first());
 }
 
 bool GameView::isUploading() const
 {
-    return m_upload && m_upload->isRunning();
+    return m_upload->isRunning();
 }
 
 void GameView::stopUpload()
 {
-    delete m_upload;
-    m_upload = nullptr;
-    emit writeToStatusbar("_null");
+    m_upload->stop();
 }
 
 void GameView::doubleClick(QModelIndex index)
@@ -614,25 +461,17 @@ void GameView::doubleClick(QModelIndex index)
 
 void GameView::uploadFinished()
 {
-    Prompt::information(
-        this, "Done",
-        "Your game has been sent.\nThank you for participating in the improvement of NKR !" +
-            SummaryText::newFormLines(m_uploadNewFormLines));
-    emit writeToStatusbar("_null");
+    m_upload->finished();
 }
 
 void GameView::uploadError()
 {
-    if (m_upload)
-        Prompt::warning(this, "An error occured", m_upload->errorMessage());
-    emit writeToStatusbar("_null");
+    m_upload->failed();
 }
 
 void GameView::uploadProgress(qint64 actual, qint64 total)
 {
-    const int percent = FtpUpload::percentage(actual, total);
-    if (percent >= 0)
-        emit writeToStatusbar("NKR - Uploading...(" + QString::number(percent) + "%)");
+    m_upload->progress(actual, total);
 }
 
 QString GameView::hintText() const
@@ -754,23 +593,7 @@ void GameView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void GameView::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    ImportRequest request;
-    for (const QUrl& url : urls) {
-        // The URL's own local path: its text without "file:///" is no path on Linux or
-        // macOS, and keeps the percent-encoding of spaces and accented letters.
-        if (!url.isLocalFile()) {
-            if (url.path().endsWith(".nkr", Qt::CaseInsensitive) ||
-                url.path().endsWith(".pnach", Qt::CaseInsensitive))
-                request.notLocal << url.toDisplayString();
-            continue;
-        }
-        const QString path = url.toLocalFile();
-        if (path.endsWith(".nkr", Qt::CaseInsensitive))
-            request.nkrFiles << path;
-        else if (path.endsWith(".pnach", Qt::CaseInsensitive) || QFileInfo(path).isDir())
-            request.pnachPaths << path;
-    }
+    const ImportRequest request = ImportRun::dropped(event->mimeData()->urls());
     event->acceptProposedAction();
     // The import runs after the drop has returned: the file manager that started the
     // drag waits until it does, and would look dead as long as the import and its

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/ui/SnapshotCommand.h"
 #include "db/Game.h"
-#include "db/RowSnapshot.h"
 
 #include <QFile>
 #include <QModelIndex>
@@ -11,7 +11,7 @@
 
 class QUndoStack;
 
-class FtpUpload;
+class GameUpload;
 class GameListModel;
 struct ImportRequest;
 class QAction;
@@ -21,8 +21,9 @@ class QTimer;
 class Game_UI;
 
 // The searchable table of games in the main window. Every operation on a game as a
-// whole starts here: its cheats, add, edit, delete, import, export and upload.
-// Enter or Return opens the cheats of the current game.
+// whole starts here: its cheats, add, edit, delete, import, export and upload; the work
+// itself is done by the game commands and the operations beside this list (GameDelete,
+// GameExport, GameUpload, ImportRun). Enter or Return opens the cheats of the current game.
 class GameView : public QTableView
 {
     Q_OBJECT
@@ -117,9 +118,6 @@ private:
     // After games were added: none of them hidden by a search, the first of them in the
     // list current and selected.
     void showAdded(const QStringList& crcs);
-    // Where the .pnach dialogs open: where the user last took .pnach files from, else the
-    // cheats folder when it is set.
-    QString pnachStartFolder() const;
     // After a dialog over the list: the main window active again, the keyboard on the list.
 
     GameListModel* m_model;
@@ -134,8 +132,7 @@ private:
     QAction* m_exportAction;
     QAction* m_uploadAction;
     QAction* m_menuAction;
-    FtpUpload* m_upload = nullptr; // created with the first upload
-    int m_uploadNewFormLines = 0;  // of the game being uploaded, for the closing box
+    GameUpload* m_upload;
     QUndoStack* m_undo = nullptr;
 
 public:
@@ -143,7 +140,9 @@ public:
     QUndoStack* undoStack() const { return m_undo; }
 
 private:
-    void record(const QString& text, const RowSnapshot& before);
+    // What the game commands do after an undo or redo: read the list again, say why the
+    // library refused.
+    SnapshotCommand::Hooks hooks();
     // Counting the switched-on cheats reads every cheat (some milliseconds for a large
     // library): it runs after the change has been shown, once for changes that come
     // together, and at start only once the list has been painted.

@@ -4,21 +4,31 @@
 #include "app/ui/Prompt.h"
 #include "db/Database.h"
 #include "files/CrcFileName.h"
+#include "library/GameCommands.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-Game_UI::Game_UI(QWidget* parent) : QDialog(parent)
+Game_UI::Game_UI(QWidget* parent, Store store) : QDialog(parent), m_store(std::move(store))
 {
+    if (!m_store)
+        m_store = [](const Game& game) {
+            return SnapshotCommand::push(nullptr, GameCommands::add(game));
+        };
     setWindowTitle("NKR - Add a Game");
     buildForm();
     connect(m_confirmButton, &QPushButton::clicked, this, &Game_UI::addGame);
 }
 
-Game_UI::Game_UI(QWidget* parent, const Game& game) : QDialog(parent)
+Game_UI::Game_UI(QWidget* parent, const Game& game, Store store)
+    : QDialog(parent), m_store(std::move(store))
 {
+    if (!m_store)
+        m_store = [oldCrc = game.getCrc()](const Game& edited) {
+            return SnapshotCommand::push(nullptr, GameCommands::edit(oldCrc, edited));
+        };
     setWindowTitle("NKR - Edit " + game.getName());
     buildForm();
     connect(m_confirmButton, &QPushButton::clicked, this, &Game_UI::editGame);
@@ -96,8 +106,7 @@ void Game_UI::addGame()
     if (crc.isEmpty())
         return;
     const Game game(m_nameField->text(), crc);
-    emit aboutToStore(QString(), crc);
-    const bool stored = dbInsertGame(game);
+    const Result stored = m_store(game);
     finish(stored,
            failure(stored, "Cannot add the game. Maybe another game exists with that crc..",
                    game.getCrc(), false),
@@ -112,29 +121,26 @@ void Game_UI::editGame()
     if (crc.isEmpty())
         return;
     const Game game(m_nameField->text(), crc);
-    emit aboutToStore(m_oldCrc, crc);
-    const bool stored = dbUpdateGame(m_oldCrc, game);
+    const Result stored = m_store(game);
     finish(stored,
            failure(stored, "Cannot edit the game. Maybe another game exists with the new crc..",
                    game.getCrc(), game.getCrc() == m_oldCrc),
            "Game edited", "The game has been edited");
 }
 
-QString Game_UI::failure(bool stored, const QString& duplicate, const QString& crc,
+QString Game_UI::failure(const Result& stored, const QString& duplicate, const QString& crc,
                          bool ownCrc) const
 {
     if (stored)
         return QString();
-    // Read before the lookup below, which would forget it.
-    const QString reason = dbLastError();
     // Another game holding the crc is what the text says; anything else (a read-only
     // file, a full disk) is told with the database's own reason.
     if (!ownCrc && dbGameExists(crc))
         return duplicate;
-    return duplicate + "\n" + Result::databaseFailure("changed", reason);
+    return duplicate + "\n" + stored.reason;
 }
 
-void Game_UI::finish(bool stored, const QString& failure, const QString& title,
+void Game_UI::finish(const Result& stored, const QString& failure, const QString& title,
                      const QString& success)
 {
     if (!stored) {

@@ -1,5 +1,7 @@
 #include "library/ImportRun.h"
 
+#include "app/data/DialogFolders.h"
+#include "app/data/Settings.h"
 #include "app/ui/LongWork.h"
 #include "app/ui/MessageText.h"
 #include "app/ui/Prompt.h"
@@ -8,6 +10,71 @@
 #include "files/PnachImport.h"
 
 #include <QFileInfo>
+#include <QUrl>
+
+namespace {
+// Where the .pnach dialogs open: where the user last took .pnach files from, else PCSX2's
+// own cheats folder, which holds the files to import, when it is set.
+QString pnachStartFolder()
+{
+    return DialogFolders::start(DialogFolders::PnachImport, readPath());
+}
+} // namespace
+
+ImportRequest ImportRun::chooseNkrFiles(QWidget* parent)
+{
+    ImportRequest request;
+    request.nkrFiles =
+        Prompt::getOpenFileNames(parent, "Please choose an .nkr file",
+                                 DialogFolders::start(DialogFolders::NkrImport), "*.nkr");
+    if (!request.nkrFiles.isEmpty())
+        DialogFolders::remember(DialogFolders::NkrImport, request.nkrFiles.first());
+    return request;
+}
+
+ImportRequest ImportRun::choosePnachFiles(QWidget* parent)
+{
+    ImportRequest request;
+    request.pnachPaths = Prompt::getOpenFileNames(parent, "Please choose .pnach files",
+                                                  pnachStartFolder(), "*.pnach");
+    if (!request.pnachPaths.isEmpty())
+        DialogFolders::remember(DialogFolders::PnachImport, request.pnachPaths.first());
+    return request;
+}
+
+ImportRequest ImportRun::choosePnachFolder(QWidget* parent)
+{
+    ImportRequest request;
+    const QString folder =
+        Prompt::getExistingDirectory(parent, "Please choose a folder of .pnach files",
+                                     pnachStartFolder(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return request;
+    DialogFolders::remember(DialogFolders::PnachImport, folder);
+    request.pnachPaths = QStringList{folder};
+    return request;
+}
+
+ImportRequest ImportRun::dropped(const QList<QUrl>& urls)
+{
+    ImportRequest request;
+    for (const QUrl& url : urls) {
+        // The URL's own local path: its text without "file:///" is no path on Linux or
+        // macOS, and keeps the percent-encoding of spaces and accented letters.
+        if (!url.isLocalFile()) {
+            if (url.path().endsWith(".nkr", Qt::CaseInsensitive) ||
+                url.path().endsWith(".pnach", Qt::CaseInsensitive))
+                request.notLocal << url.toDisplayString();
+            continue;
+        }
+        const QString path = url.toLocalFile();
+        if (path.endsWith(".nkr", Qt::CaseInsensitive))
+            request.nkrFiles << path;
+        else if (path.endsWith(".pnach", Qt::CaseInsensitive) || QFileInfo(path).isDir())
+            request.pnachPaths << path;
+    }
+    return request;
+}
 
 ImportRun::ImportRun(QWidget* parent, std::function<void(const QString&)> status)
     : m_parent(parent), m_status(std::move(status))

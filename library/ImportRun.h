@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+
+class QUrl;
 
 // What one import from the game list is to read.
 struct ImportRequest
@@ -25,6 +28,14 @@ struct ImportRequest
 class ImportRun
 {
 public:
+    // What the user chooses in a file dialog, each remembered for the next time; empty
+    // when the dialog was cancelled.
+    static ImportRequest chooseNkrFiles(QWidget* parent);
+    static ImportRequest choosePnachFiles(QWidget* parent);
+    static ImportRequest choosePnachFolder(QWidget* parent);
+    // What was dropped: .nkr files, .pnach files and folders; other files are passed over.
+    static ImportRequest dropped(const QList<QUrl>& urls);
+
     // status, when given, receives "Importing <path>..." before each file.
     explicit ImportRun(QWidget* parent, std::function<void(const QString&)> status = {});
 

@@ -1,17 +1,14 @@
 #include "library/MenuBar.h"
 
 #include "app/data/Constants.h"
-#include "app/data/DialogFolders.h"
 #include "app/ui/About.h"
 #include "app/ui/Actions.h"
+#include "app/ui/CheatsFolderRun.h"
 #include "app/ui/Help.h"
-#include "app/ui/LongWork.h"
 #include "app/ui/ModalRun.h"
 #include "app/ui/Options_UI.h"
 #include "app/ui/Prompt.h"
-#include "app/ui/SummaryText.h"
-#include "db/DatabaseMerge.h"
-#include "library/CheatsFolderRun.h"
+#include "library/DatabaseMergeRun.h"
 #include "library/SharedShortcut.h"
 #include "online/Feedback.h"
 #include "online/Updates.h"
@@ -123,71 +120,14 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent)
 
 void MenuBar::importDatabase()
 {
-    if (LongWork::isRunning())
+    DatabaseMergeRun merge(this, [this](const QString& text) { emit writeToStatusBar(text); });
+    if (!merge.run())
         return;
-    const QString caution =
-        "CAUTION \n\nWhat will happen?\n\n-I will backup your current datas base in the "
-        "/fusion/ folder-ALL your cheats/games will stay the same\n-ALL the cheats/games in the "
-        "other database will be added to yours\n-If I find duplicate cheats/games, I will keep "
-        "yours and ignore the ones from the 2nd database\n\nContinue ?";
-    if (Prompt::question(this, "Need Confirmation", caution, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
-        return;
-    const QString path = Prompt::getOpenFileName(this, "Choose the 2nd database file",
-                                                 DialogFolders::start(DialogFolders::Merge), "*");
-    if (path.isEmpty())
-        return;
-    DialogFolders::remember(DialogFolders::Merge, path);
-
-    DatabaseMergeResult result;
-    {
-        // The merge runs in one transaction: Cancel undoes all of it.
-        // The dialog names the phase; the status bar each game and cheat added.
-        LongWork work(this, "Import a database", "Merging the second database...", 1, true);
-        int rowsDone = 0;
-        result = DatabaseMerge::merge(
-            path, [this](const QString& text) { emit writeToStatusBar(text); },
-            [&work, &rowsDone](int done, int total) {
-                rowsDone = done;
-                work.setMaximum(total);
-                return work.step(done);
-            },
-            [&work, &rowsDone](const QString& phase) { work.step(rowsDone, phase); });
-    }
     emit writeToStatusBar("_null");
-    if (result.outcome == DatabaseMergeResult::Merged)
+    if (merge.merged())
         emit editsForgotten();
     emit refreshAsked();
-    switch (result.outcome) {
-    case DatabaseMergeResult::Merged:
-        Prompt::information(
-            this, "Merge finished",
-            SummaryText::merged(result.games, result.cheats, result.backupPath) +
-                (result.cutTexts > 0 ? "\n\n" + SummaryText::cut(result.cutTexts) : QString()) +
-                (result.leftOut > 0
-                     ? "\n\n" +
-                           SummaryText::amount(result.leftOut, "game or cheat was",
-                                               "games and cheats were") +
-                           " left out: its CRC is not 8 hexadecimal digits, so PCSX2 could not "
-                           "load it."
-                     : QString()));
-        break;
-    case DatabaseMergeResult::Cancelled:
-        Prompt::information(this, "Merge cancelled", result.reason);
-        break;
-    case DatabaseMergeResult::InUse:
-        Prompt::critical(this, "Database in use", result.reason);
-        break;
-    case DatabaseMergeResult::NotADatabase:
-        Prompt::critical(this, "Not a cheat database", result.reason);
-        break;
-    case DatabaseMergeResult::BackupFailed:
-        Prompt::critical(this, "Backup failed", result.reason);
-        break;
-    case DatabaseMergeResult::Failed:
-        Prompt::critical(this, "Merge failed", result.reason);
-        break;
-    }
+    merge.tell();
 }
 
 void MenuBar::setUndoStack(QUndoStack* stack)

@@ -7,7 +7,8 @@ class QMenu;
 class QUndoStack;
 
 // The window's menus. Game entries only emit signals (the main window routes them to
-// the game list); the program-wide dialogs are opened from the slots here.
+// the game list); the program-wide dialogs are opened from the slots here, and the merge
+// and the take-over run in their operation classes (DatabaseMergeRun, CheatsFolderRun).
 class MenuBar : public QMenuBar
 {
     Q_OBJECT

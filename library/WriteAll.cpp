@@ -1,6 +1,7 @@
 #include "library/WriteAll.h"
 
 #include "app/data/Settings.h"
+#include "app/ui/CheatsFolderRun.h"
 #include "app/ui/LongWork.h"
 #include "app/ui/MessageText.h"
 #include "app/ui/Prompt.h"
@@ -9,7 +10,6 @@
 #include "db/WrittenFiles.h"
 #include "files/PnachFolder.h"
 #include "files/PnachWriter.h"
-#include "library/CheatsFolderRun.h"
 
 #include <QFileInfo>
 #include <QSet>

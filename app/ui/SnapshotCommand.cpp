@@ -1,11 +1,26 @@
 #include "app/ui/SnapshotCommand.h"
 
-SnapshotCommand::SnapshotCommand(const QString& text, const RowSnapshot& before,
-                                 const RowSnapshot& after, std::function<void()> changed,
-                                 std::function<void(const QString&)> failed)
-    : QUndoCommand(text), m_before(before), m_after(after), m_changed(std::move(changed)),
-      m_failed(std::move(failed))
+#include <QUndoStack>
+
+SnapshotCommand::SnapshotCommand(const QString& text, std::function<RowSnapshot()> rows,
+                                 std::function<Result()> change, Hooks hooks)
+    : QUndoCommand(text), m_rows(std::move(rows)), m_change(std::move(change)),
+      m_hooks(std::move(hooks))
 {
+}
+
+Result SnapshotCommand::push(QUndoStack* stack, SnapshotCommand* command)
+{
+    Result outcome = Result::failure(QString());
+    command->m_outcome = &outcome;
+    if (stack) {
+        // The stack runs redo() and drops the command at once when it made itself obsolete.
+        stack->push(command);
+    } else {
+        command->redo();
+        delete command;
+    }
+    return outcome;
 }
 
 void SnapshotCommand::undo()
@@ -15,18 +30,36 @@ void SnapshotCommand::undo()
 
 void SnapshotCommand::redo()
 {
-    if (m_done) {
-        m_done = false;
+    if (m_made) {
+        apply(m_after);
         return;
     }
-    apply(m_after);
+    m_made = true;
+    m_before = m_rows();
+    const Result made = m_change();
+    // What the change needed (a form's values, the caller's lists) is not kept: later runs
+    // only put rows back.
+    m_rows = nullptr;
+    m_change = nullptr;
+    if (made.ok) {
+        m_after = m_before.takeAgain();
+        // Rows that could not be read cannot be put back; a change that changed nothing
+        // is no step to take back either.
+        if (!m_before.isValid() || !m_after.isValid() || m_before == m_after)
+            setObsolete(true);
+    } else {
+        setObsolete(true);
+    }
+    if (m_outcome)
+        *m_outcome = made;
+    m_outcome = nullptr;
 }
 
 void SnapshotCommand::apply(const RowSnapshot& rows)
 {
     const Result restored = rows.restore();
-    if (m_changed)
-        m_changed();
-    if (!restored.ok && m_failed)
-        m_failed(restored.reason);
+    if (m_hooks.changed)
+        m_hooks.changed();
+    if (!restored.ok && m_hooks.failed)
+        m_hooks.failed(restored.reason);
 }

@@ -1,20 +1,37 @@
 #pragma once
 
+#include "app/data/Result.h"
 #include "db/RowSnapshot.h"
 
 #include <QUndoCommand>
 #include <functional>
 
-// One change a user made to the library, on an undo stack: the rows of the games it
-// touched before and after. The change itself is made before the command is pushed (it
-// may have asked the user, or failed), so the first redo does nothing; later, undo and
-// redo put the rows back as they were. after() runs once the rows changed, so that the
-// lists show them; failed(reason) when the library refused.
+class QUndoStack;
+
+// One change a user makes to the library, on an undo stack. Its first redo makes the
+// change, after reading the rows it touches; the rows before and after are then the
+// change: undo puts the ones before back, a later redo the ones after. A change the
+// library refused, or one that changed nothing, leaves nothing to take back: the command
+// makes itself obsolete and the stack drops it at once.
 class SnapshotCommand : public QUndoCommand
 {
 public:
-    SnapshotCommand(const QString& text, const RowSnapshot& before, const RowSnapshot& after,
-                    std::function<void()> changed, std::function<void(const QString&)> failed);
+    // What the list does after an undo or redo changed the rows (reads them again), and how
+    // it tells that the library refused one.
+    struct Hooks
+    {
+        std::function<void()> changed;
+        std::function<void(const QString&)> failed;
+    };
+
+    // rows() reads the rows change() touches, just before it runs; change() runs once.
+    SnapshotCommand(const QString& text, std::function<RowSnapshot()> rows,
+                    std::function<Result()> change, Hooks hooks = {});
+
+    // Pushes command onto stack, which makes the change, and says how the change went; the
+    // command is the stack's (or gone) afterwards. Without a stack (a dialog used on its
+    // own) the change is made and nothing is kept to undo.
+    static Result push(QUndoStack* stack, SnapshotCommand* command);
 
     void undo() override;
     void redo() override;
@@ -22,9 +39,11 @@ public:
 private:
     void apply(const RowSnapshot& rows);
 
+    std::function<RowSnapshot()> m_rows;
+    std::function<Result()> m_change;
+    Hooks m_hooks;
     RowSnapshot m_before;
     RowSnapshot m_after;
-    std::function<void()> m_changed;
-    std::function<void(const QString&)> m_failed;
-    bool m_done = true; // the change was made before the command was pushed
+    bool m_made = false;
+    Result* m_outcome = nullptr; // where the first redo says how the change went
 };

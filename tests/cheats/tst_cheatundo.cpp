@@ -1,5 +1,6 @@
 // Every change in the cheat window can be taken back and done again: undo leaves the
 // library as it was before the change, redo as it was after.
+#include "cheats/CheatCommands.h"
 #include "cheats/CheatView.h"
 #include "db/Database.h"
 #include "support/data/TestFolder.h"
@@ -30,6 +31,31 @@ void fill()
     QVERIFY(dbInsertCheat(Cheat(0, "11111111", "theirs", "20100000 00000001", true)));
     // A state another tool wrote comes back as it was.
     QVERIFY(QSqlQuery(databaseConnection()).exec("UPDATE Cheats SET state=NULL WHERE id=2"));
+}
+
+// One change of the list, as its action makes it; a deletion is confirmed.
+void make(CheatView& view, PromptScript& script, const QString& change)
+{
+    if (change == "switch") {
+        view.switchCheats();
+    } else if (change == "enable") {
+        view.enableAll();
+    } else if (change == "disable") {
+        view.disableAll();
+    } else {
+        script.answer(QMessageBox::Yes);
+        view.deleteCheat();
+    }
+}
+
+// Every later change of a cheat, or removal, is refused by the library with this reason.
+void refuseChanges()
+{
+    QSqlQuery query(databaseConnection());
+    for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+        QVERIFY(query.exec(QString("CREATE TEMP TRIGGER refuse_%1 BEFORE %1 ON Cheats BEGIN "
+                                   "SELECT RAISE(ABORT, 'disk trouble'); END")
+                               .arg(event)));
 }
 
 void selectRows(CheatView& view, const QList<int>& rows)
@@ -72,14 +98,7 @@ private slots:
         PromptScript script;
         const QStringList before = library();
         selectRows(view, {1, 2});
-        if (change == "switch")
-            view.switchCheats();
-        else if (change == "enable")
-            view.enableAll();
-        else if (change == "disable")
-            view.disableAll();
-        else
-            script.answer(QMessageBox::Yes), view.deleteCheat();
+        make(view, script, change);
         const QStringList after = library();
         QVERIFY(after != before);
         QVERIFY(view.hasUnsavedChanges());
@@ -93,6 +112,94 @@ private slots:
         QCOMPARE(view.model()->rowCount(), 6);
         view.findChild<QAction*>("redoAction")->trigger();
         QCOMPARE(library(), after);
+    }
+
+    // A change the library refuses is no step to take back: the stack keeps what it had
+    // (and what could be redone), the list says why, the rows stay as they were.
+    void refusedChangeLeavesNothingOnTheStack_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"switch", "enable", "disable", "delete"})
+            QTest::newRow(change) << change;
+    }
+    void refusedChangeLeavesNothingOnTheStack()
+    {
+        QFETCH(QString, change);
+        TestFolder folder;
+        fill();
+        CheatView view(nullptr, game);
+        PromptScript script;
+        selectRows(view, {0});
+        view.switchCheats();
+        QUndoStack* stack = view.undoStack();
+        QCOMPARE(stack->count(), 1);
+        const QStringList before = library();
+        refuseChanges();
+        selectRows(view, {1, 2});
+        make(view, script, change);
+        QCOMPARE(stack->count(), 1);
+        QCOMPARE(stack->undoText(), QString("Switch cheat"));
+        QCOMPARE(library(), before);
+        const Prompt::Request told = script.last(Prompt::Warning);
+        QCOMPARE(told.title, QString("Fail"));
+        QVERIFY2(told.text.startsWith("The cheat database could not be changed: disk trouble"),
+                 qPrintable(told.text));
+    }
+
+    // An added cheat is stored under a new id; undo removes that row and no other, redo
+    // brings it back under the same id. An edited cheat comes back as it was.
+    void addedAndEditedCheatsAreUndone_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QStringList>("changed"); // the rows of the cheat after the change
+        QTest::newRow("add") << true << "Add cheat" << QStringList{"8|ADF1240C|new|x"};
+        QTest::newRow("edit") << false << "Edit cheat" << QStringList{"2|ADF1240C|new|x"};
+    }
+    void addedAndEditedCheatsAreUndone()
+    {
+        QFETCH(bool, adding);
+        QFETCH(QString, named);
+        QFETCH(QStringList, changed);
+        TestFolder folder;
+        fill();
+        const QStringList before = library();
+        QUndoStack stack;
+        // The record's game and id are passed over: the cheat goes to the game given, the
+        // edit to the id given.
+        const Cheat cheat(5, "11111111", "new", "20200000 00000005", true);
+        const Result stored = SnapshotCommand::push(&stack, adding ? CheatCommands::add(game, cheat)
+                                                                   : CheatCommands::edit(2, cheat));
+        QVERIFY(stored);
+        QCOMPARE(stack.undoText(), named);
+        QCOMPARE(TestFolder::rows("SELECT id, crc, desc, state FROM Cheats WHERE desc='new'"),
+                 changed);
+        const QStringList after = library();
+        stack.undo();
+        QCOMPARE(library(), before);
+        stack.redo();
+        QCOMPARE(library(), after);
+    }
+
+    // What the cheat form stores goes through these commands: refused, they say why and
+    // leave nothing to undo.
+    void refusedAddOrEditLeavesNothingOnTheStack()
+    {
+        TestFolder folder;
+        fill();
+        refuseChanges();
+        QUndoStack stack;
+        const Result added = SnapshotCommand::push(
+            &stack,
+            CheatCommands::add(game, Cheat(0, QString(), "new", "20200000 00000005", true)));
+        QVERIFY(!added);
+        QVERIFY2(added.reason.startsWith("The cheat database could not be changed: disk trouble"),
+                 qPrintable(added.reason));
+        QCOMPARE(stack.count(), 0);
+        const Result edited = SnapshotCommand::push(
+            &stack, CheatCommands::edit(1, Cheat(0, QString(), "x", "1", true)));
+        QVERIFY(!edited);
+        QCOMPARE(stack.count(), 0);
     }
 
     // A seeded run of changes, undone to the start, gives the start; redone, the end.

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QUndoStack>
 #include <QtTest>
 #include <memory>
 
@@ -35,8 +36,8 @@ struct Library
     {
         QDir().mkpath(cheats);
         folder.setCheatsFolder(cheats);
-        dbInsertGame(game);
-        dbInsertCheat(Cheat(0, game.getCrc(), "Max HP", "20B31721 24020002", true));
+        QVERIFY(dbInsertGame(game));
+        QVERIFY(dbInsertCheat(Cheat(0, game.getCrc(), "Max HP", "20B31721 24020002", true)));
     }
 
     QStringList backups() const
@@ -175,6 +176,29 @@ private slots:
 
     // Another program reading the library keeps the import from being stored: the save
     // stops, the old file stays, and the reason is said.
+    // The cheats imported from the old file are one step of the window's undo stack:
+    // undone, the library is as before the import; redone, as after it.
+    void importOfTheOldFileIsOneStepToUndo()
+    {
+        Library library;
+        QVERIFY(TestFolder::writeFile(library.target, foreign));
+        const QString all = "SELECT id, crc, desc, lines, quote(state) FROM Cheats ORDER BY id";
+        const QStringList before = TestFolder::rows(all);
+        CheatView view(nullptr, game);
+        PromptScript script;
+        script.answer(QMessageBox::Yes);
+        QVERIFY(view.writeCheats());
+        QUndoStack* stack = view.undoStack();
+        QCOMPARE(stack->count(), 1);
+        QCOMPARE(stack->undoText(), QString("Import the old file"));
+        const QStringList after = TestFolder::rows(all);
+        QVERIFY(after.size() > before.size());
+        stack->undo();
+        QCOMPARE(TestFolder::rows(all), before);
+        stack->redo();
+        QCOMPARE(TestFolder::rows(all), after);
+    }
+
     void importThatIsNotStoredStopsTheSave()
     {
         Library library;

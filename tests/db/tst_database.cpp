@@ -128,11 +128,14 @@ private slots:
 
         QVERIFY(dbInsertGame(Game("Second", "11111111")));
         QVERIFY(dbInsertCheat(Cheat(0, "11111111", "c", "20B31721 24020002", true)));
-        QVERIFY(!dbUpdateGame("11111111", Game("Second", "ADF1240C")));
-        QVERIFY(dbLastError().contains("UNIQUE"));
+        const Result refused = dbUpdateGame("11111111", Game("Second", "ADF1240C"));
+        QVERIFY(!refused);
+        QVERIFY(refused.reason.startsWith("The cheat database could not be changed: "));
+        QVERIFY(refused.reason.contains("UNIQUE"));
         QCOMPARE(rows("SELECT crc FROM Cheats"), QStringList{"11111111"});
-        QVERIFY(dbUpdateGame("11111111", Game("Renamed", "22222222")));
-        QVERIFY(dbLastError().isEmpty());
+        const Result renamed = dbUpdateGame("11111111", Game("Renamed", "22222222"));
+        QVERIFY(renamed);
+        QVERIFY(renamed.reason.isEmpty());
         QVERIFY(dbGameExists("22222222"));
         QVERIFY(!dbGameExists("11111111"));
         // The cheats go with their game.
@@ -205,7 +208,10 @@ private slots:
         QCOMPARE(count("SELECT MAX(id) FROM Cheats"), 3); // the record's id is ignored
         QVERIFY(dbDeleteCheat(3));
         QVERIFY(dbDeleteCheat(3)); // no row: still ran
-        QVERIFY(dbInsertCheat(Cheat(0, "C", "t", "new", false)));
+        // The insert gives the id the cheat was stored under.
+        const ResultOf<std::uint32_t> added = dbInsertCheat(Cheat(0, "C", "t", "new", false));
+        QVERIFY(added);
+        QCOMPARE(added.value, std::uint32_t(4));
         QCOMPARE(count("SELECT id FROM Cheats WHERE lines='new'"), 4);
     }
 
@@ -277,10 +283,11 @@ private slots:
         QVERIFY(dbSetAllCheats("OTHERCRC", true));
         QCOMPARE(stateSummary(), QString("|1201,x|1"));
 
-        QVERIFY(dbDeleteCheats(ids.mid(0, 1000) << 5000));
+        const Result deleted = dbDeleteCheats(ids.mid(0, 1000) << 5000);
+        QVERIFY(deleted);
+        QVERIFY(deleted.reason.isEmpty());
         QCOMPARE(count("SELECT COUNT(*) FROM Cheats"), 202);
         QCOMPARE(count("SELECT MIN(id) FROM Cheats"), 1001);
-        QVERIFY(dbLastError().isEmpty());
     }
 
     void deleteGamesTakesTheirCheats()
@@ -344,7 +351,7 @@ private slots:
                                        .arg(event)));
         }
 
-        bool ok = true;
+        Result ok;
         if (operation == "toggle")
             ok = dbToggleCheats(ids);
         else if (operation == "delete cheats")
@@ -357,14 +364,15 @@ private slots:
             ok = dbSetAllCheats("ADF1240C", true);
         else
             ok = dbInsertGame(Game("New", "CCCCCCCC"));
-        const QString reason = dbLastError();
+        const QString reason = ok.reason;
         QVERIFY(!ok);
+        QVERIFY2(reason.startsWith("The cheat database could not be changed: "),
+                 qPrintable(reason));
         QVERIFY2(reason.contains(readOnly ? "readonly" : "disk trouble"), qPrintable(reason));
         query.exec("DROP TRIGGER IF EXISTS boom_UPDATE");
         query.exec("DROP TRIGGER IF EXISTS boom_DELETE");
         QCOMPARE(rows("SELECT * FROM Games") + rows("SELECT * FROM Cheats"), before);
         QVERIFY(dbGameExists("ADF1240C"));
-        QVERIFY(dbLastError().isEmpty()); // the next operation starts afresh
     }
 
     // Names and titles are one line and no longer than their columns, whichever way they

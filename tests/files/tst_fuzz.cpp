@@ -65,8 +65,8 @@ void resetLibrary()
     query.exec("PRAGMA journal_mode=MEMORY");
     query.exec("DELETE FROM Cheats");
     query.exec("DELETE FROM Games");
-    dbInsertGame(Game("Mine", "11111111"));
-    dbInsertCheat(Cheat(0, "11111111", "Mine", "20B31721 24020002", true));
+    QVERIFY(dbInsertGame(Game("Mine", "11111111")));
+    QVERIFY(dbInsertCheat(Cheat(0, "11111111", "Mine", "20B31721 24020002", true)));
 }
 
 // Every stored game has a CRC the emulator can load, and no text carries a line break

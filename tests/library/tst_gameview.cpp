@@ -31,7 +31,7 @@ struct Library
         QSqlDatabase db = databaseConnection();
         db.transaction();
         for (const Game& game : games)
-            dbInsertGame(game);
+            QVERIFY(dbInsertGame(game));
         db.commit();
         PromptScript quiet; // whatever the start shows is answered with No
         window = std::make_unique<MainWindow>();

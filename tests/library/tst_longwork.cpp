@@ -44,8 +44,8 @@ void addGames(const QStringList& crcs)
     QSqlDatabase db = databaseConnection();
     db.transaction();
     for (const QString& crc : crcs) {
-        dbInsertGame(Game("Game " + crc, crc));
-        dbInsertCheat(Cheat(0, crc, "Cheat of " + crc, "20B31721 24020002", true));
+        QVERIFY(dbInsertGame(Game("Game " + crc, crc)));
+        QVERIFY(dbInsertCheat(Cheat(0, crc, "Cheat of " + crc, "20B31721 24020002", true)));
     }
     db.commit();
 }

@@ -1,4 +1,4 @@
-#include "library/CheatsFolderRun.h"
+#include "app/ui/CheatsFolderRun.h"
 
 #include "app/data/Settings.h"
 #include "app/ui/LongWork.h"

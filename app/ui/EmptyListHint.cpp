@@ -1,4 +1,4 @@
-#include "library/EmptyListHint.h"
+#include "app/ui/EmptyListHint.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

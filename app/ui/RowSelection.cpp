@@ -1,4 +1,4 @@
-#include "library/RowSelection.h"
+#include "app/ui/RowSelection.h"
 
 #include <QAbstractItemModel>
 #include <algorithm>

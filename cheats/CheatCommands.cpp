@@ -1,0 +1,60 @@
+#include "cheats/CheatCommands.h"
+
+#include "db/Database.h"
+
+namespace {
+// "Delete cheat", "Delete 3 cheats".
+QString counted(const QString& verb, int count)
+{
+    return count == 1 ? verb + " cheat" : QString("%1 %2 cheats").arg(verb).arg(count);
+}
+} // namespace
+
+SnapshotCommand* CheatCommands::add(const Game& game, const Cheat& cheat, Hooks hooks)
+{
+    Cheat added = cheat;
+    added.setCrc(game.getCrc());
+    // The new cheat's id is known only once it is stored: the rows are the game's, and
+    // undo removes the one row that is new among them.
+    return new SnapshotCommand(
+        "Add cheat", [crc = game.getCrc()] { return RowSnapshot::take({crc}); },
+        [added]() -> Result { return dbInsertCheat(added); }, std::move(hooks));
+}
+
+SnapshotCommand* CheatCommands::edit(std::uint32_t id, const Cheat& cheat, Hooks hooks)
+{
+    return new SnapshotCommand(
+        "Edit cheat", [id] { return RowSnapshot::takeCheats({id}); },
+        [id, cheat] { return dbUpdateCheat(id, cheat); }, std::move(hooks));
+}
+
+SnapshotCommand* CheatCommands::remove(const QList<std::uint32_t>& ids, Hooks hooks)
+{
+    return new SnapshotCommand(
+        counted("Delete", ids.size()), [ids] { return RowSnapshot::takeCheats(ids); },
+        [ids] { return dbDeleteCheats(ids); }, std::move(hooks));
+}
+
+SnapshotCommand* CheatCommands::toggle(const QList<std::uint32_t>& ids, Hooks hooks)
+{
+    return new SnapshotCommand(
+        counted("Switch", ids.size()), [ids] { return RowSnapshot::takeCheats(ids); },
+        [ids] { return dbToggleCheats(ids); }, std::move(hooks));
+}
+
+SnapshotCommand* CheatCommands::setAll(const QString& crc, bool enabled, Hooks hooks)
+{
+    // Only the states change: the snapshot holds them alone, which keeps undoing "Enable
+    // all" on a game of thousands of cheats as cheap as the change itself.
+    return new SnapshotCommand(
+        enabled ? "Enable all" : "Disable all", [crc] { return RowSnapshot::takeStates(crc); },
+        [crc, enabled] { return dbSetAllCheats(crc, enabled); }, std::move(hooks));
+}
+
+SnapshotCommand* CheatCommands::importFile(const QString& crc, std::function<Result()> import,
+                                           Hooks hooks)
+{
+    return new SnapshotCommand(
+        "Import the old file", [crc] { return RowSnapshot::take({crc}); }, std::move(import),
+        std::move(hooks));
+}
