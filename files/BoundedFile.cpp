@@ -3,23 +3,24 @@
 #include <QFile>
 #include <QFileInfo>
 
-QString BoundedFile::read(const QString& path, qint64 maxSize, QByteArray* bytes)
+ResultOf<QByteArray> BoundedFile::read(const QString& path, qint64 maxSize)
 {
-    bytes->clear();
+    using Read = ResultOf<QByteArray>;
     if (!QFileInfo(path).isFile())
-        return QStringLiteral("It is not a regular file.");
+        return Read::failure(QStringLiteral("It is not a regular file."), path);
     QFile file(path);
     if (file.size() > maxSize)
-        return QStringLiteral("The file is too large to be a cheat file.");
+        return Read::failure(QStringLiteral("The file is too large to be a cheat file."), path);
     if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+        return Read::failure(file.errorString(), path);
     // Asked for by its size: a read of the largest allowed size would first allocate
     // that much for every file. One byte more tells a file that grew past the bound.
     QByteArray read = file.read(qMin(file.size(), maxSize) + 1);
     if (file.error() != QFileDevice::NoError)
-        return file.errorString();
+        return Read::failure(file.errorString(), path);
     if (read.size() > maxSize)
-        return QStringLiteral("The file is too large to be a cheat file.");
-    *bytes = read;
-    return QString();
+        return Read::failure(QStringLiteral("The file is too large to be a cheat file."), path);
+    Read bytes = Read::success(std::move(read));
+    bytes.path = path;
+    return bytes;
 }

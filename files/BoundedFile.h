@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,6 +11,6 @@
 class BoundedFile
 {
 public:
-    // Reads path into *bytes. Returns why it could not be read, or an empty text.
-    static QString read(const QString& path, qint64 maxSize, QByteArray* bytes);
+    // The bytes of path, or why it could not be read (the result names the file).
+    static ResultOf<QByteArray> read(const QString& path, qint64 maxSize);
 };

@@ -111,9 +111,8 @@ FolderCheck CheatsFolderCheck::run(const QString& cheatsFolder)
             check.mismatches << FolderMismatch{FolderMismatch::Kind::Edited, game.getCrc(), path};
             break;
         case PnachFolder::FileState::Nkr: {
-            QByteArray bytes;
-            if (!BoundedFile::read(path, PnachReader::maxFileSize, &bytes).isEmpty() ||
-                withoutTitle(bytes) != withoutTitle(pnachFileContent(game, cheats)))
+            const ResultOf<QByteArray> bytes = BoundedFile::read(path, PnachReader::maxFileSize);
+            if (!bytes || withoutTitle(bytes.value) != withoutTitle(pnachFileContent(game, cheats)))
                 check.mismatches << FolderMismatch{FolderMismatch::Kind::Stale, game.getCrc(),
                                                    path};
             break;

@@ -43,9 +43,10 @@ QSet<QString> GameSettings::enabledCheats(const QString& crc)
         return *known;
     QSet<QString> names;
     for (const QString& path : m_files.value(key)) {
-        QByteArray bytes;
-        if (BoundedFile::read(path, maxSettingsSize, &bytes).isEmpty()) {
-            const QStringList enabled = enabledIn(bytes);
+        // An unreadable settings file switches nothing on, as for PCSX2.
+        const ResultOf<QByteArray> bytes = BoundedFile::read(path, maxSettingsSize);
+        if (bytes) {
+            const QStringList enabled = enabledIn(bytes.value);
             for (const QString& enabledName : enabled)
                 names.insert(enabledName);
         }

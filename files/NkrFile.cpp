@@ -138,10 +138,12 @@ NkrReadResult NkrFile::addToDatabase(const QString& path, RecordWriter& records)
         result.reason = QStringLiteral("The file does not exist.");
         return result;
     }
-    QByteArray bytes;
-    result.reason = BoundedFile::read(path, maxFileSize, &bytes);
-    if (!result.reason.isEmpty())
+    const ResultOf<QByteArray> file = BoundedFile::read(path, maxFileSize);
+    if (!file) {
+        result.reason = file.reason;
         return result;
+    }
+    const QByteArray& bytes = file.value;
     if (bytes.isEmpty()) {
         result.reason = QStringLiteral("The file is empty.");
         return result;

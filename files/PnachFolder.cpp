@@ -28,11 +28,12 @@ PnachFolder::FileState PnachFolder::stateOf(const QString& path)
         return FileState::Absent;
     if (!isWrittenByNkr(path))
         return FileState::Foreign;
-    QByteArray bytes;
-    if (!BoundedFile::read(path, PnachReader::maxFileSize, &bytes).isEmpty())
+    const ResultOf<QByteArray> bytes = BoundedFile::read(path, PnachReader::maxFileSize);
+    if (!bytes)
         return FileState::Foreign;
-    return WrittenFiles::compare(path, bytes) == WrittenFiles::Match::Different ? FileState::Edited
-                                                                                : FileState::Nkr;
+    return WrittenFiles::compare(path, bytes.value) == WrittenFiles::Match::Different
+               ? FileState::Edited
+               : FileState::Nkr;
 }
 
 PnachFolder::LoadedFile PnachFolder::loadedAs(const QString& fileName)

@@ -322,13 +322,12 @@ PnachContent PnachReader::parse(const QByteArray& bytes, const QString& untitled
 
 PnachContent PnachReader::read(const QString& path, Sections sections)
 {
-    QByteArray bytes;
-    const QString unread = BoundedFile::read(path, maxFileSize, &bytes);
+    const ResultOf<QByteArray> bytes = BoundedFile::read(path, maxFileSize);
     PnachContent content;
-    if (!unread.isEmpty())
-        content.outcome = Result::failure(unread);
+    if (!bytes)
+        content.outcome = Result::failure(bytes.reason);
     else
-        content = parse(bytes, QFileInfo(path).completeBaseName(), sections);
+        content = parse(bytes.value, QFileInfo(path).completeBaseName(), sections);
     content.outcome.path = path;
     return content;
 }
