@@ -13,13 +13,16 @@ Result SnapshotCommand::push(QUndoStack* stack, SnapshotCommand* command)
 {
     Result outcome = Result::failure(QString());
     command->m_outcome = &outcome;
-    if (stack) {
-        // The stack runs redo() and drops the command at once when it made itself obsolete.
-        stack->push(command);
-    } else {
-        command->redo();
+    // The change is made before the stack sees the command: a push first drops the steps
+    // the user could still redo, and a change the library refused (or one that changed
+    // nothing) must not cost them.
+    command->redo();
+    if (!stack || command->isObsolete()) {
         delete command;
+        return outcome;
     }
+    command->m_pushed = true;
+    stack->push(command);
     return outcome;
 }
 
@@ -30,6 +33,11 @@ void SnapshotCommand::undo()
 
 void SnapshotCommand::redo()
 {
+    if (m_pushed) {
+        // The stack's own redo on the push: the change is made already.
+        m_pushed = false;
+        return;
+    }
     if (m_made) {
         apply(m_after);
         return;

@@ -28,9 +28,10 @@ public:
     SnapshotCommand(const QString& text, std::function<RowSnapshot()> rows,
                     std::function<Result()> change, Hooks hooks = {});
 
-    // Pushes command onto stack, which makes the change, and says how the change went; the
-    // command is the stack's (or gone) afterwards. Without a stack (a dialog used on its
-    // own) the change is made and nothing is kept to undo.
+    // Makes the change and, when it changed rows, pushes command onto stack; says how the
+    // change went. The command is the stack's (or gone) afterwards. A refused change leaves
+    // the stack as it was, redo steps included. Without a stack (a dialog used on its own)
+    // the change is made and nothing is kept to undo.
     static Result push(QUndoStack* stack, SnapshotCommand* command);
 
     void undo() override;
@@ -45,5 +46,6 @@ private:
     RowSnapshot m_before;
     RowSnapshot m_after;
     bool m_made = false;
+    bool m_pushed = false;       // made by push(), which hands it to the stack next
     Result* m_outcome = nullptr; // where the first redo says how the change went
 };

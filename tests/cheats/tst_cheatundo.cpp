@@ -133,12 +133,15 @@ private slots:
         view.switchCheats();
         QUndoStack* stack = view.undoStack();
         QCOMPARE(stack->count(), 1);
+        // Undone: a refused change must not cost the step the user can still redo.
+        stack->undo();
         const QStringList before = library();
         refuseChanges();
         selectRows(view, {1, 2});
         make(view, script, change);
         QCOMPARE(stack->count(), 1);
-        QCOMPARE(stack->undoText(), QString("Switch cheat"));
+        QVERIFY(stack->canRedo());
+        QCOMPARE(stack->redoText(), QString("Switch cheat"));
         QCOMPARE(library(), before);
         const Prompt::Request told = script.last(Prompt::Warning);
         QCOMPARE(told.title, QString("Fail"));
