@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The rules of the source tree that neither the compiler nor the linker can see:
 #   - a data folder (app/data, db, files) includes no header of a UI folder;
+#   - the cheat window (cheats/) includes nothing of the game list (library/), which opens
+#     it: what both use lives in app/ui;
 #   - SQL runs only in db/: no Qt SQL query or connection class and no statement text in
 #     any other folder of the program;
 #   - every source sits in the library its folder stands for (sources.cmake).
@@ -22,6 +24,12 @@ for file in $(sources_in "${data_folders[@]}"); do
     while IFS= read -r line; do
         fail "$file includes a header of the UI library: $line"
     done < <(grep -nE '#include "(app/ui|library|cheats|online)/' "$file")
+done
+
+for file in $(sources_in cheats); do
+    while IFS= read -r line; do
+        fail "$file includes a header of the game list: $line"
+    done < <(grep -nE '#include "library/' "$file")
 done
 
 for file in $(sources_in "${ui_folders[@]}" app/data files) app/main.cpp; do
@@ -48,4 +56,4 @@ done
 if ((failed)); then
     exit 1
 fi
-echo "The layout holds: data folders include no UI header, SQL only in db/, every source in its library."
+echo "The layout holds: data folders include no UI header, the cheat window nothing of the game list, SQL only in db/, every source in its library."
