@@ -82,6 +82,7 @@ class Program:
         env["QT_QPA_PLATFORM"] = "xcb"
         if paint_log:
             env["QT_LOGGING_RULES"] = "qt.widgets.painting=true"
+            env["QT_MESSAGE_PATTERN"] = "%{time process} %{message}"
         self.paint_log = paint_log
         self.process = None
         self.window = None
@@ -183,25 +184,36 @@ class Program:
     def keysym(self, name):
         return self.dpy.keysym_to_keycode(XK.string_to_keysym(name))
 
-    def press(self, *keys):
-        """Sends one key combination ("ctrl+f", "Page_Down", "a"); returns the time sent."""
+    def press(self, *keys, release=True):
+        """Sends one key combination ("ctrl", "f"; "Page_Down"; "a") pressed and, unless
+        told otherwise, released; returns the time sent."""
         codes = [self.keysym({"ctrl": "Control_L", "shift": "Shift_L"}.get(k, k))
                  for k in keys]
         sent = time.perf_counter()
         for code in codes:
             xtest.fake_input(self.dpy, X.KeyPress, code)
-        for code in reversed(codes):
-            xtest.fake_input(self.dpy, X.KeyRelease, code)
+        if release:
+            self.release(codes)
         self.dpy.flush()
         return sent
 
+    def release(self, codes):
+        for code in reversed(codes):
+            xtest.fake_input(self.dpy, X.KeyRelease, code)
+        self.dpy.flush()
+
     def timed(self, *keys):
-        """One key, from sending it to the last change of the window it causes, in ms,
-        and the window's paints it caused (counted from the log when it is on)."""
+        """One key press, from sending it to the last change of the window it causes, in
+        ms, and the window's paints it caused (counted from the log when it is on); then
+        the key is released, as a finger does a moment later. (Qt's line edit paints its
+        cursor again on the release: a paint of the release, not of the search.)"""
         before = self.read_log()
-        sent = self.press(*keys)
+        sent = self.press(*keys, release=False)
         last, _ = self.settle()
-        return ((last - sent) * 1000.0 if last else -1), self.read_log() - before
+        painted = self.read_log() - before
+        self.release([self.keysym(k) for k in keys])
+        self.settle()
+        return ((last - sent) * 1000.0 if last else -1), painted
 
     def maximise(self):
         root = self.dpy.screen().root
