@@ -176,7 +176,6 @@ void GameView::find(QString text)
     // The view would lay out the new rows (scroll bar, row numbers) only after the first
     // paint and then paint the list a second time; laid out now, one paint shows it all.
     executeDelayedItemsLayout();
-    verticalHeader()->doItemsLayout();
 }
 
 void GameView::refresh()
