@@ -19,7 +19,7 @@ Measured, at the window's default size and maximised (by the window manager):
 
 Run inside an X server (bench/run.sh uses xvfb-run); uses python3-xlib, so run with
 /usr/bin/python3. Linux only (/proc). Writes a result file in the format of nkr_bench's
-JSON, and can add its rows to another one (--append-to).
+JSON (bench/join_results.py adds its rows to another).
 """
 
 import argparse
@@ -361,8 +361,6 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--work", default=None)
     parser.add_argument("--out", required=True)
-    parser.add_argument("--append-to", help="adds the rows to this result file too")
-    parser.add_argument("--suffix", default="", help="added to each row's key and name")
     args = parser.parse_args()
     for name in ("program", "library", "work"):
         if getattr(args, name):
@@ -372,10 +370,6 @@ def main():
         with open(args.manifest) as manifest:
             args.huge_game = json.load(manifest)["library"]["hugeGameName"]
     rows = measure(args)
-    for r in rows:
-        r["key"] += args.suffix
-        if args.suffix:
-            r["operation"] += " " + args.suffix.strip("-")
     with open(args.out, "w") as out:
         json.dump({"results": rows}, out, indent=1)
     for r in rows:
@@ -385,13 +379,6 @@ def main():
                                                  r["max"], ratio, verdict))
         if "note" in r:
             print("    " + r["note"])
-    if args.append_to:
-        with open(args.append_to) as existing:
-            combined = json.load(existing)
-        keys = {r["key"] for r in rows}
-        combined["results"] = [r for r in combined["results"] if r.get("key") not in keys] + rows
-        with open(args.append_to, "w") as out:
-            json.dump(combined, out, indent=1)
 
 
 if __name__ == "__main__":
