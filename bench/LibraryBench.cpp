@@ -97,8 +97,10 @@ public:
                     continue;
                 if (m_shownAt < 0)
                     m_shownAt = m_clock.nsecsElapsed() / 1e6;
-                if (!m_labels.contains(dialog->labelText()))
+                if (!m_labels.contains(dialog->labelText())) {
                     m_labels << dialog->labelText();
+                    m_labelTimes << m_clock.nsecsElapsed() / 1e6;
+                }
             }
         });
         m_timer.start();
@@ -119,12 +121,32 @@ public:
         m_turns << end;
         m_paints << end;
     }
-    static double longestGap(const QVector<double>& times)
+    static double longestGap(const QVector<double>& times, double* at = nullptr)
     {
         double longest = 0;
-        for (int i = 1; i < times.size(); ++i)
-            longest = std::max(longest, times[i] - times[i - 1]);
+        for (int i = 1; i < times.size(); ++i) {
+            if (times[i] - times[i - 1] > longest) {
+                longest = times[i] - times[i - 1];
+                if (at)
+                    *at = times[i - 1];
+            }
+        }
         return longest;
+    }
+    // When the longest time without an event-loop turn began, and in which phase.
+    QString longestTurnGapPlace() const
+    {
+        double at = 0;
+        longestGap(m_turns, &at);
+        QString phase = QStringLiteral("before the progress dialog");
+        for (int i = 0; i < m_labels.size(); ++i) {
+            if (m_labelTimes[i] <= at)
+                phase = m_labels[i];
+        }
+        return QString("%1 ms after the file was chosen, %2 ms in all (%3)")
+            .arg(at, 0, 'f', 0)
+            .arg(m_turns.last(), 0, 'f', 0)
+            .arg(phase);
     }
     double longestWithoutTurn() const { return longestGap(m_turns); }
     double longestWithoutPaint() const { return longestGap(m_paints); }
@@ -138,6 +160,7 @@ private:
     QVector<double> m_paints;
     double m_shownAt = -1;
     QStringList m_labels;
+    QVector<double> m_labelTimes;
 };
 
 bool waitFor(const bool& flag)
@@ -1231,6 +1254,7 @@ void LibraryBench::measureMerge()
     QVector<double> withoutPaint;
     QVector<double> progressShown;
     QStringList phases;
+    QString longestPlace;
     const QVector<double> program = timeRuns(
         [&](int) {
             root = copyLibrary(m_options.libraries + "/library", "merge");
@@ -1248,6 +1272,7 @@ void LibraryBench::measureMerge()
             withoutPaint << watch.longestWithoutPaint();
             progressShown << watch.progressShownAt();
             phases = watch.labels();
+            longestPlace = watch.longestTurnGapPlace();
         },
         [&](bool counted) {
             dispose(window);
@@ -1307,10 +1332,9 @@ void LibraryBench::measureMerge()
     // every 100 ms, and the progress dialog names each phase.
     BenchResults::Row frozen =
         row("merge-frozen", "merge, longest time without an event-loop turn", withoutTurn);
-    frozen.note = QString("from the file chosen to the list painted again; longest time without "
-                          "any window painted: %1 ms; progress dialog shown after %2 ms, "
-                          "saying: %3")
-                      .arg(BenchResults::median(withoutPaint), 0, 'f', 0)
+    frozen.note = QString("from the file chosen to the list painted again; the longest (last "
+                          "run) began %1; progress dialog shown after %2 ms, saying: %3")
+                      .arg(longestPlace)
                       .arg(BenchResults::median(progressShown), 0, 'f', 0)
                       .arg(phases.join(" / "));
     setGoal(frozen, "<= 100 ms", BenchResults::median(withoutTurn) <= 100, !withoutTurn.isEmpty());
