@@ -144,6 +144,9 @@ void MenuBar::importDatabase()
         // The merge runs in one transaction: Cancel undoes all of it.
         // The dialog names the phase; the status bar each game and cheat added.
         LongWork work(this, "Import a database", "Merging the second database...", 1, true);
+        // The backup and its check come first, each one long statement on a large
+        // library: the dialog says so from the start and keeps moving through them.
+        work.showBusyNow();
         int rowsDone = 0;
         result = DatabaseMerge::merge(
             path, [this](const QString& text) { emit writeToStatusBar(text); },
