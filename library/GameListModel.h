@@ -5,6 +5,7 @@
 #include "db/Game.h"
 
 #include <QAbstractTableModel>
+#include <QSize>
 #include <QVector>
 
 // The games of the library as the game list shows them: every game read once per reload,
@@ -50,6 +51,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // The size every row number is given: the list measures it once for the whole library
+    // (see GameView::fixRowNumberWidth), so that the row-number column need not measure a
+    // few hundred numbers again after each keystroke.
+    void setRowNumberSize(const QSize& size) { m_rowNumberSize = size; }
 
 private:
     struct Entry
@@ -62,4 +67,5 @@ private:
 
     QVector<Entry> m_games; // in list order
     ListSearch m_search;    // over name and CRC of each game, in the same order
+    QSize m_rowNumberSize;
 };

@@ -226,6 +226,7 @@ void GameView::fixRowNumberWidth()
     const QSize size =
         header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header);
     header->setMinimumWidth(size.width());
+    m_model->setRowNumberSize(size);
 }
 
 QStringList GameView::selectedCrcs(QString* current) const
