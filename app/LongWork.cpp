@@ -51,8 +51,11 @@ void LongWork::showBusyNow()
     m_maximum = 0;
     if (!m_dialog)
         return;
-    m_dialog->setRange(0, 0);
+    // The first value starts the dialog's own timer that shows it, here at once; a busy
+    // bar would take no value.
     m_dialog->setMinimumDuration(0);
+    m_dialog->setValue(0);
+    m_dialog->setRange(0, 0);
 }
 
 bool LongWork::step(int value, const QString& label)

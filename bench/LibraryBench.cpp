@@ -133,11 +133,12 @@ public:
         }
         return longest;
     }
-    // When the longest time without an event-loop turn began, and in which phase.
-    QString longestTurnGapPlace() const
+    // When the longest time without an event-loop turn (or without a paint) began, and in
+    // which phase.
+    QString longestGapPlace(bool paints = false) const
     {
         double at = 0;
-        longestGap(m_turns, &at);
+        longestGap(paints ? m_paints : m_turns, &at);
         QString phase = QStringLiteral("before the progress dialog");
         for (int i = 0; i < m_labels.size(); ++i) {
             if (m_labelTimes[i] <= at)
@@ -1255,6 +1256,7 @@ void LibraryBench::measureMerge()
     QVector<double> progressShown;
     QStringList phases;
     QString longestPlace;
+    QString longestPaintPlace;
     const QVector<double> program = timeRuns(
         [&](int) {
             root = copyLibrary(m_options.libraries + "/library", "merge");
@@ -1272,7 +1274,8 @@ void LibraryBench::measureMerge()
             withoutPaint << watch.longestWithoutPaint();
             progressShown << watch.progressShownAt();
             phases = watch.labels();
-            longestPlace = watch.longestTurnGapPlace();
+            longestPlace = watch.longestGapPlace();
+            longestPaintPlace = watch.longestGapPlace(true);
         },
         [&](bool counted) {
             dispose(window);
@@ -1341,7 +1344,9 @@ void LibraryBench::measureMerge()
     m_results.add(frozen);
     BenchResults::Row unpainted =
         row("merge-unpainted", "merge, longest time without a paint", withoutPaint);
-    unpainted.note = "any window of the program, from the file chosen to the list painted again";
+    unpainted.note = "any window of the program, from the file chosen to the list painted "
+                     "again; the longest (last run) began " +
+                     longestPaintPlace;
     setGoal(unpainted, "<= 100 ms", BenchResults::median(withoutPaint) <= 100,
             !withoutPaint.isEmpty());
     m_results.add(unpainted);

@@ -152,7 +152,9 @@ void MenuBar::importDatabase()
             path, [this](const QString& text) { emit writeToStatusBar(text); },
             [&work, &rowsDone](int done, int total) {
                 rowsDone = done;
-                work.setMaximum(total);
+                // Asked with no row done while the backup runs: the bar keeps moving then.
+                if (done > 0)
+                    work.setMaximum(total);
                 return work.step(done);
             },
             [&work, &rowsDone](const QString& phase) { work.step(rowsDone, phase); });
