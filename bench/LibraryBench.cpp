@@ -1400,9 +1400,12 @@ void LibraryBench::probeMemory(const QString& root, const QString& action, const
                                 "the operation")
                             .arg(BenchResults::median(atStartup), 0, 'f', 1)
                       : problem;
-    // Where the system does not tell, there is nothing to hold to the goal.
+    // Where the system does not tell, there is nothing to hold to the goal. The goals hold
+    // on an X server too, where the platform plug-in costs more memory than offscreen.
+    const double goalMb = action == "search" ? 90 : 100;
     if ((action == "search" || action == "merge") && !problem.startsWith(QLatin1String("n/a")))
-        setGoal(result, "< 150 MB", BenchResults::median(megabytes) < 150, !megabytes.isEmpty());
+        setGoal(result, QString("< %1 MB").arg(goalMb), BenchResults::median(megabytes) < goalMb,
+                !megabytes.isEmpty());
     m_results.add(result);
 }
 
