@@ -154,7 +154,7 @@ bool GameView::currentGame(Game* game) const
 void GameView::find(QString text)
 {
     // Each keystroke in the search field lands here: a search in memory, the selection
-    // carried over and the rows laid out, without the database. The games stay the same
+    // carried over and the column sizing, without the database. The games stay the same
     // between keystrokes, so the selected ones are followed by their place in the list.
     const QModelIndex currentIndex = selectionModel()->currentIndex();
     const int current = currentIndex.isValid() ? m_model->gameOn(currentIndex.row()) : -1;
@@ -172,8 +172,7 @@ void GameView::find(QString text)
     }
     // The list stays where the user is looking while the search narrows it.
     reselectRows(rows, current < 0 ? -1 : m_model->rowOfGame(current), false);
-    // The columns keep the widths of the last reload: the CRC column fits every CRC (see
-    // sizeColumns), and measuring the rows in sight again would cost each keystroke.
+    sizeColumns();
     // The view would lay out the new rows (scroll bar, row numbers) only after the first
     // paint and then paint the list a second time; laid out now, one paint shows it all.
     executeDelayedItemsLayout();
