@@ -120,7 +120,7 @@ if ((x_pass)); then
             --label results-100k-xcb --runs 3 --only startup,merge,memory
         rm -rf "$scratch/libraries-100k"
         /usr/bin/python3 bench/join_results.py "$out/results-xcb.json" \
-            --suffix -100k --name ", 100,000 games" "$out/results-100k-xcb.json" \
+            --suffix=-100k --name=", 100,000 games" "$out/results-100k-xcb.json" \
             "$out/keys-100k-xcb.json"
     fi
     echo
