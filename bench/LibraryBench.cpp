@@ -35,6 +35,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -43,6 +44,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 #include <QUndoStack>
 #include <cstdlib>
 
@@ -83,6 +85,94 @@ public:
 
 private:
     QPointer<QWidget> m_widget;
+};
+
+// Watches the event loop while a long operation runs: how long the program went at most
+// without handling its events (a timer that should fire every few milliseconds), how long
+// at most no window was painted, and what the progress dialog said while it was shown.
+class FreezeWatch : public QObject
+{
+public:
+    FreezeWatch()
+    {
+        m_clock.start();
+        m_turns << 0;
+        m_paints << 0;
+        qApp->installEventFilter(this);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_turns << m_clock.nsecsElapsed() / 1e6;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                if (m_shownAt < 0)
+                    m_shownAt = m_clock.nsecsElapsed() / 1e6;
+                if (!m_labels.contains(dialog->labelText())) {
+                    m_labels << dialog->labelText();
+                    m_labelTimes << m_clock.nsecsElapsed() / 1e6;
+                }
+            }
+        });
+        m_timer.start();
+    }
+    ~FreezeWatch() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType())
+            m_paints << m_clock.nsecsElapsed() / 1e6;
+        return false;
+    }
+
+    void stop()
+    {
+        m_timer.stop();
+        const double end = m_clock.nsecsElapsed() / 1e6;
+        m_turns << end;
+        m_paints << end;
+    }
+    static double longestGap(const QVector<double>& times, double* at = nullptr)
+    {
+        double longest = 0;
+        for (int i = 1; i < times.size(); ++i) {
+            if (times[i] - times[i - 1] > longest) {
+                longest = times[i] - times[i - 1];
+                if (at)
+                    *at = times[i - 1];
+            }
+        }
+        return longest;
+    }
+    // When the longest time without an event-loop turn (or without a paint) began, and in
+    // which phase.
+    QString longestGapPlace(bool paints = false) const
+    {
+        double at = 0;
+        longestGap(paints ? m_paints : m_turns, &at);
+        QString phase = QStringLiteral("before the progress dialog");
+        for (int i = 0; i < m_labels.size(); ++i) {
+            if (m_labelTimes[i] <= at)
+                phase = m_labels[i];
+        }
+        return QString("%1 ms after the file was chosen, %2 ms in all (%3)")
+            .arg(at, 0, 'f', 0)
+            .arg(m_turns.last(), 0, 'f', 0)
+            .arg(phase);
+    }
+    double longestWithoutTurn() const { return longestGap(m_turns); }
+    double longestWithoutPaint() const { return longestGap(m_paints); }
+    double progressShownAt() const { return m_shownAt; }
+    QStringList labels() const { return m_labels; }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    QVector<double> m_turns;
+    QVector<double> m_paints;
+    double m_shownAt = -1;
+    QStringList m_labels;
+    QVector<double> m_labelTimes;
 };
 
 bool waitFor(const bool& flag)
@@ -1172,16 +1262,31 @@ void LibraryBench::measureMerge()
     QString problems;
     MainWindow* window = nullptr;
     QString root;
+    QVector<double> withoutTurn;
+    QVector<double> withoutPaint;
+    QVector<double> progressShown;
+    QStringList phases;
+    QString longestPlace;
+    QString longestPaintPlace;
     const QVector<double> program = timeRuns(
         [&](int) {
             root = copyLibrary(m_options.libraries + "/library", "merge");
             copyFile(second, root + "/second.db");
             window = start(root);
         },
-        // The program's merge, through the menu, with its texts going to the status bar.
+        // The program's merge, through the menu, with its texts going to the status bar:
+        // from the file chosen up to the list painted again.
         [&] {
+            FreezeWatch watch;
             mergeThroughMenu(window->findChild<MenuBar*>(), root + "/second.db");
             paintNow(window->findChild<GameView*>());
+            watch.stop();
+            withoutTurn << watch.longestWithoutTurn();
+            withoutPaint << watch.longestWithoutPaint();
+            progressShown << watch.progressShownAt();
+            phases = watch.labels();
+            longestPlace = watch.longestGapPlace();
+            longestPaintPlace = watch.longestGapPlace(true);
         },
         [&](bool counted) {
             dispose(window);
@@ -1196,9 +1301,17 @@ void LibraryBench::measureMerge()
             copyFile(second, refRoot + "/second.db");
             QProcess sqlite;
             sqlite.setStandardInputFile(m_options.referenceMerge);
+            // As the program does, the database is backed up and the copy checked first.
             const QStringList arguments = {"-bail",
                                            "-cmd",
                                            ".backup main '" + refRoot + "/database_backup'",
+                                           "-cmd",
+                                           "ATTACH DATABASE '" + refRoot +
+                                               "/database_backup' AS backup",
+                                           "-cmd",
+                                           "PRAGMA backup.integrity_check",
+                                           "-cmd",
+                                           "DETACH DATABASE backup",
                                            "-cmd",
                                            "ATTACH DATABASE '" + refRoot + "/second.db' AS db2",
                                            refRoot + "/database"};
@@ -1218,15 +1331,36 @@ void LibraryBench::measureMerge()
                 reference << refMs;
         });
     BenchResults::Row refRow = row("merge-sqlite3", "merge, sqlite3 pure SQL", reference);
-    refRow.note = "result: " + referenceDigest + (problems.isEmpty() ? QString() : "; " + problems);
+    refRow.note = "the backup, its integrity check and the merge; result: " + referenceDigest +
+                  (problems.isEmpty() ? QString() : "; " + problems);
     m_results.add(refRow);
     BenchResults::Row result = row("merge", "merge the second database", program);
     result.ratioName = "x sqlite3";
     result.ratio = BenchResults::median(program) / BenchResults::median(reference);
     const bool same = problems.isEmpty() && programDigest == referenceDigest;
     result.note = "result: " + programDigest + (same ? " (identical)" : " (DIFFERS)");
-    setGoal(result, "ratio <= 3", result.ratio <= 3, same);
+    setGoal(result, "ratio <= 1.3", result.ratio <= 1.3, same);
     m_results.add(result);
+
+    // The window must not look dead meanwhile: the event loop turns, and paints, at least
+    // every 100 ms, and the progress dialog names each phase.
+    BenchResults::Row frozen =
+        row("merge-frozen", "merge, longest time without an event-loop turn", withoutTurn);
+    frozen.note = QString("from the file chosen to the list painted again; the longest (last "
+                          "run) began %1; progress dialog shown after %2 ms, saying: %3")
+                      .arg(longestPlace)
+                      .arg(BenchResults::median(progressShown), 0, 'f', 0)
+                      .arg(phases.join(" / "));
+    setGoal(frozen, "<= 100 ms", BenchResults::median(withoutTurn) <= 100, !withoutTurn.isEmpty());
+    m_results.add(frozen);
+    BenchResults::Row unpainted =
+        row("merge-unpainted", "merge, longest time without a paint", withoutPaint);
+    unpainted.note = "any window of the program, from the file chosen to the list painted "
+                     "again; the longest (last run) began " +
+                     longestPaintPlace;
+    setGoal(unpainted, "<= 100 ms", BenchResults::median(withoutPaint) <= 100,
+            !withoutPaint.isEmpty());
+    m_results.add(unpainted);
 }
 
 void LibraryBench::probeMemory(const QString& root, const QString& action, const QString& argument,
@@ -1277,9 +1411,12 @@ void LibraryBench::probeMemory(const QString& root, const QString& action, const
                                 "the operation")
                             .arg(BenchResults::median(atStartup), 0, 'f', 1)
                       : problem;
-    // Where the system does not tell, there is nothing to hold to the goal.
+    // Where the system does not tell, there is nothing to hold to the goal. The goals hold
+    // on an X server too, where the platform plug-in costs more memory than offscreen.
+    const double goalMb = action == "search" ? 90 : 100;
     if ((action == "search" || action == "merge") && !problem.startsWith(QLatin1String("n/a")))
-        setGoal(result, "< 150 MB", BenchResults::median(megabytes) < 150, !megabytes.isEmpty());
+        setGoal(result, QString("< %1 MB").arg(goalMb), BenchResults::median(megabytes) < goalMb,
+                !megabytes.isEmpty());
     m_results.add(result);
 }
 

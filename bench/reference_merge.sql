@@ -1,6 +1,7 @@
 -- The database merge in pure SQL, as the benchmark's reference for what SQLite itself
 -- needs for the same work. Run by the sqlite3 tool on a copy of the local database,
--- after ".backup" of that copy and with the second database attached as db2.
+-- after ".backup" of that copy and an integrity check of the backup (as the program
+-- checks its own), with the second database attached as db2.
 -- Same rules as the program's merge: only adds; a game is known by its crc; a cheat
 -- is known when its game already has one with the very same code text; cheats come in
 -- the second file's order, are added disabled, and one given twice is added once.

@@ -8,11 +8,14 @@
 #   bash bench/run.sh --only keystroke,merge
 #   bash bench/run.sh --no-x             # headless only
 #   bash bench/run.sh --growth           # start-up, keystroke, import, merge and memory
-#                                        # on libraries of 1,000, 10,000 and 100,000 games
+#                                        # on libraries of 1,000, 10,000 and 100,000 games,
+#                                        # and the real program's keystrokes on the X server
+#                                        # (unless --no-x)
 #
 # The tables are printed and written, with the same figures as JSON, into bench/out/:
-# results.txt/.json (headless), results-xcb.txt/.json (X server), side-by-side.txt, and
-# for --growth growth-<games>.txt/.json and growth.txt.
+# results.txt/.json (headless), results-xcb.txt/.json (X server, with the rows of the
+# 100,000-game pass added), side-by-side.txt, load.txt (uptime at the end: the machine's
+# load beside the figures), and for --growth growth-<games>.txt/.json and growth.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -53,11 +56,24 @@ if ((growth)); then
         QT_QPA_PLATFORM=offscreen "$bench" --libraries "$scratch/libraries-$games" --out "$out" \
             --label "growth-$games" --runs 3 --only "${only:-startup,keystroke,import,merge,memory}" \
             ${args[@]+"${args[@]}"}
+        if command -v xvfb-run >/dev/null && ((x_pass)); then
+            # The real program's keystrokes on the X server, timed from outside.
+            QT_XCB_GL_INTEGRATION=none xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+                openbox --sm-disable >/dev/null 2>&1 &
+                sleep 1
+                /usr/bin/python3 bench/x_keystroke.py "$@"' x_keystroke \
+                --program "$build/nkr" --library "$scratch/libraries-$games/library" \
+                --manifest "$scratch/libraries-$games/manifest.json" --work "$scratch" \
+                --out "$out/keys-$games-xcb.json"
+            /usr/bin/python3 bench/join_results.py "$out/growth-$games.json" \
+                "$out/keys-$games-xcb.json"
+        fi
         rm -rf "$scratch/libraries-$games"
         results+=("$games games=$out/growth-$games.json")
     done
     echo
     "$bench" --combine --growth "${results[@]}" | tee "$out/growth.txt"
+    uptime | tee "$out/load-growth.txt"
     exit 0
 fi
 
@@ -72,13 +88,43 @@ if ((x_pass)); then
         echo "No xvfb-run: the X server pass is left out."
         exit 0
     fi
-    # The operations whose time depends on painting to a real screen.
+    # The operations whose time depends on painting to a real screen. Without the OpenGL
+    # driver, as the program itself starts on X (app/main.cpp).
+    export QT_XCB_GL_INTEGRATION=none
     echo
     echo "On an X server (Xvfb):"
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
         "$bench" --libraries "$scratch/libraries" --out "$out" --label results-xcb \
         --only "${only:-startup,keystroke,cheatwindow,toggle,enable-all}" ${args[@]+"${args[@]}"}
+
+    # The library of 100,000 games on the X server: the real program's keystrokes timed
+    # from outside (bench/x_keystroke.py, under a window manager that can maximise), its
+    # start-up, the merge with its longest frozen time, and the peak memory. Left out
+    # with --only unless it names "100k".
+    if [[ -z "$only" || ",$only," == *",100k,"* ]]; then
+        echo
+        echo "Writing the benchmark libraries with 100000 games..."
+        "$generate" --games 100000 "$scratch/libraries-100k" >/dev/null
+        echo "On an X server (Xvfb), 100,000 games, the real program driven from outside:"
+        xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+            openbox --sm-disable >/dev/null 2>&1 &
+            sleep 1
+            /usr/bin/python3 bench/x_keystroke.py "$@"' x_keystroke \
+            --program "$build/nkr" --library "$scratch/libraries-100k/library" \
+            --manifest "$scratch/libraries-100k/manifest.json" --work "$scratch" \
+            --out "$out/keys-100k-xcb.json"
+        echo
+        echo "On an X server (Xvfb), 100,000 games:"
+        QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+            "$bench" --libraries "$scratch/libraries-100k" --out "$out" \
+            --label results-100k-xcb --runs 3 --only startup,merge,memory
+        rm -rf "$scratch/libraries-100k"
+        /usr/bin/python3 bench/join_results.py "$out/results-xcb.json" \
+            --suffix=-100k --name=", 100,000 games" "$out/results-100k-xcb.json" \
+            "$out/keys-100k-xcb.json"
+    fi
     echo
+    uptime | tee "$out/load.txt"
     "$bench" --combine "offscreen=$out/results.json" "xcb=$out/results-xcb.json" |
         tee "$out/side-by-side.txt"
 fi

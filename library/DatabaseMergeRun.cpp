@@ -31,12 +31,17 @@ bool DatabaseMergeRun::run()
     // The merge runs in one transaction: Cancel undoes all of it.
     // The dialog names the phase; the status bar each game and cheat added.
     LongWork work(m_parent, "Import a database", "Merging the second database...", 1, true);
+    // The backup and its check come first, each one long statement on a large library:
+    // the dialog says so from the start and keeps moving through them.
+    work.showBusyNow();
     int rowsDone = 0;
     m_result = DatabaseMerge::merge(
         path, m_status,
         [&work, &rowsDone](int done, int total) {
             rowsDone = done;
-            work.setMaximum(total);
+            // Asked with no row done while the backup runs: the bar keeps moving then.
+            if (done > 0)
+                work.setMaximum(total);
             return work.step(done);
         },
         [&work, &rowsDone](const QString& phase) { work.step(rowsDone, phase); });

@@ -88,5 +88,7 @@ QVariant GameListModel::headerData(int section, Qt::Orientation orientation, int
         if (section == CrcColumn)
             return QStringLiteral("CRC");
     }
+    if (orientation == Qt::Vertical && role == Qt::SizeHintRole && m_rowNumberSize.isValid())
+        return m_rowNumberSize;
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -4,6 +4,7 @@
 #include "app/ui/SearchableTableModel.h"
 #include "db/Game.h"
 
+#include <QSize>
 #include <QStringList>
 #include <QVector>
 
@@ -42,7 +43,14 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // The size every row number is given: the list measures it once for the whole library
+    // (see GameView::fixRowNumberWidth), so that the row-number column need not measure a
+    // few hundred numbers again after each keystroke.
+    void setRowNumberSize(const QSize& size) { m_rowNumberSize = size; }
 
 protected:
     void addSearchTexts(SearchIndex& index, const Game& game) const override;
+
+private:
+    QSize m_rowNumberSize;
 };

@@ -155,7 +155,11 @@ void GameView::find(QString text)
     }
     // The list stays where the user is looking while the search narrows it.
     reselectRows(rows, current < 0 ? -1 : m_model->rowOfGame(current), false);
+    // Measuring the CRCs in sight also lays the headers out before the paint.
     sizeColumns();
+    // The view would lay out the new rows (scroll bar, row numbers) only after the first
+    // paint and then paint the list a second time; laid out now, one paint shows it all.
+    executeDelayedItemsLayout();
 }
 
 void GameView::refresh()
@@ -207,6 +211,7 @@ void GameView::fixRowNumberWidth()
     const QSize size =
         header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header);
     header->setMinimumWidth(size.width());
+    m_model->setRowNumberSize(size);
 }
 
 QStringList GameView::selectedCrcs(QString* current) const
@@ -268,12 +273,22 @@ void GameView::sizeColumns()
     const int rows = window()->height() / qMax(1, verticalHeader()->minimumSectionSize()) + 1;
     QHeaderView* header = horizontalHeader();
     header->setResizeContentsPrecision(rows);
+    // The CRC column is at least as wide as eight of the widest hexadecimal digit, the
+    // widest a CRC can be: so it keeps its width from one search to the next, where one
+    // that followed the CRCs in sight would lay the list out, and paint it, a second time
+    // after each keystroke.
+    int digit = 0;
+    for (const QChar hex : QStringLiteral("0123456789ABCDEF"))
+        digit = qMax(digit, fontMetrics().horizontalAdvance(hex));
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     // The name takes the width the CRC leaves: however long a name is, the CRC stays in
     // sight, whole.
     if (header->count() > 1) {
         header->setSectionResizeMode(0, QHeaderView::Stretch);
         header->setSectionResizeMode(1, QHeaderView::Fixed);
-        header->resizeSection(1, qMax(sizeHintForColumn(1), header->sectionSizeHint(1)) + 20);
+        header->resizeSection(
+            1,
+            qMax(qMax(sizeHintForColumn(1), header->sectionSizeHint(1)), 8 * digit + margins) + 20);
     }
 }
 

@@ -14,6 +14,8 @@ packages=(
     libqt5network5 libcurl4 fonts-dejavu-core
     # tests: FTP server, SQLite tool, X server and desktop automation, screenshots
     python3 python3-pyftpdlib sqlite3 xvfb xauth xdotool x11-utils openbox imagemagick
+    # benchmark: keys sent to the real program and its paints watched from outside (XTest, DAMAGE)
+    python3-xlib
     # install rules: validators of the desktop entry and the AppStream metadata; the
     # Debian package's dependencies (dpkg-shlibdeps)
     desktop-file-utils appstream dpkg-dev

@@ -46,6 +46,18 @@ void LongWork::setMaximum(int maximum)
         m_dialog->setMaximum(m_maximum);
 }
 
+void LongWork::showBusyNow()
+{
+    m_maximum = 0;
+    if (!m_dialog)
+        return;
+    // The first value starts the dialog's own timer that shows it, here at once; a busy
+    // bar would take no value.
+    m_dialog->setMinimumDuration(0);
+    m_dialog->setValue(0);
+    m_dialog->setRange(0, 0);
+}
+
 bool LongWork::step(int value, const QString& label)
 {
     m_value = qBound(0, value, m_maximum);
@@ -70,8 +82,11 @@ void LongWork::update()
     // Once shown, the modal dialog processes the events itself; until then the window
     // repaints here but takes no clicks or keys, which could start a second operation
     // in the middle of this one (they are handled when the work is over).
-    const bool moved = m_dialog->value() != m_value;
-    m_dialog->setValue(m_value);
+    // A busy bar has no value to set: it moves by itself while the events are processed.
+    const bool busy = m_maximum == 0;
+    const bool moved = !busy && m_dialog->value() != m_value;
+    if (!busy)
+        m_dialog->setValue(m_value);
     if (!m_dialog->isVisible())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     else if (!moved)

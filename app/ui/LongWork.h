@@ -25,6 +25,10 @@ public:
     LongWork& operator=(const LongWork&) = delete;
 
     void setMaximum(int maximum);
+    // Shows the dialog at once, with a bar that moves by itself, for work known to be long
+    // from its start whose first step cannot tell how far it is (one long statement);
+    // setMaximum gives the bar a scale again.
+    void showBusyNow();
     // Records how far the work is. The dialog and the windows are brought up to date
     // when enough time has passed since the last time. False once the user cancelled.
     bool step(int value, const QString& label = QString());

@@ -1,3 +1,4 @@
+#include "app/ui/LongWork.h"
 #include "app/ui/SummaryText.h"
 #include "db/Database.h"
 #include "files/PnachWriter.h"
@@ -179,6 +180,29 @@ private slots:
                      " games were not written.");
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QVERIFY(!library.window->findChild<QProgressDialog*>());
+    }
+
+    // Work that is long from its start shows its dialog at once, with a bar that moves by
+    // itself until the work can say how far it is.
+    void busyWorkShowsAtOnce()
+    {
+        QWidget window;
+        LongWork::setUpdateIntervalForTesting(0);
+        {
+            LongWork work(&window, "Import a database", "Backing up...", 1, true);
+            work.showBusyNow();
+            auto* dialog = window.findChild<QProgressDialog*>("progressDialog");
+            QVERIFY(dialog);
+            QCOMPARE(dialog->maximum(), 0);
+            QTRY_VERIFY(work.step(0) && dialog->isVisible());
+            work.setMaximum(10);
+            QVERIFY(work.step(4, "Adding..."));
+            QCOMPARE(dialog->maximum(), 10);
+            QCOMPARE(dialog->value(), 4);
+            QCOMPARE(dialog->labelText(), QString("Adding..."));
+        }
+        LongWork::setUpdateIntervalForTesting(-1);
+        QVERIFY(!window.findChild<QProgressDialog*>());
     }
 
     // The merge shows its progress; Cancel rolls the whole merge back and says so.
