@@ -38,7 +38,7 @@ SnapshotCommand* CheatCommands::remove(const QList<std::uint32_t>& ids, Hooks ho
 SnapshotCommand* CheatCommands::toggle(const QList<std::uint32_t>& ids, Hooks hooks)
 {
     return new SnapshotCommand(
-        counted("Switch", ids.size()), [ids] { return RowSnapshot::takeCheats(ids); },
+        counted("Switch", ids.size()), [ids] { return RowSnapshot::takeStates(ids); },
         [ids] { return dbToggleCheats(ids); }, std::move(hooks));
 }
 

@@ -35,6 +35,20 @@ bool readRows(const QString& statement, const QStringList& crcs, int columns,
     return !query.lastError().isValid();
 }
 
+// readRows over ids, in parts: SQLite bounds the number of values one statement takes.
+bool readRowsOf(const QString& statement, const QList<std::uint32_t>& ids, int columns,
+                QList<QVariantList>* rows)
+{
+    for (int from = 0; from < ids.size(); from += 500) {
+        QStringList part;
+        for (int i = from; i < qMin(from + 500, ids.size()); ++i)
+            part << QString::number(ids.at(i));
+        if (!readRows(statement, part, columns, rows))
+            return false;
+    }
+    return true;
+}
+
 // Equal as stored: NULL and the empty text are two things.
 bool same(const QVariantList& a, const QVariantList& b)
 {
@@ -81,16 +95,19 @@ RowSnapshot RowSnapshot::takeCheats(const QList<std::uint32_t>& ids)
     RowSnapshot snapshot;
     snapshot.m_scope = Scope::Cheats;
     snapshot.m_ids = ids;
-    snapshot.m_valid = true;
-    // In parts: SQLite bounds the number of values one statement takes.
-    for (int from = 0; from < ids.size() && snapshot.m_valid; from += 500) {
-        QStringList part;
-        for (int i = from; i < qMin(from + 500, ids.size()); ++i)
-            part << QString::number(ids.at(i));
-        snapshot.m_valid = readRows("SELECT id, crc, desc, lines, state FROM `Cheats` WHERE id IN "
-                                    "(%1) ORDER BY id",
-                                    part, 5, &snapshot.m_cheats);
-    }
+    snapshot.m_valid =
+        readRowsOf("SELECT id, crc, desc, lines, state FROM `Cheats` WHERE id IN (%1) ORDER BY id",
+                   ids, 5, &snapshot.m_cheats);
+    return snapshot;
+}
+
+RowSnapshot RowSnapshot::takeStates(const QList<std::uint32_t>& ids)
+{
+    RowSnapshot snapshot;
+    snapshot.m_scope = Scope::States;
+    snapshot.m_ids = ids;
+    snapshot.m_valid = readRowsOf("SELECT id, state FROM `Cheats` WHERE id IN (%1) ORDER BY id",
+                                  ids, 2, &snapshot.m_cheats);
     return snapshot;
 }
 
@@ -110,7 +127,7 @@ RowSnapshot RowSnapshot::takeAgain() const
     case Scope::Cheats:
         return takeCheats(m_ids);
     case Scope::States:
-        return takeStates(m_crcs.value(0));
+        return m_crcs.isEmpty() ? takeStates(m_ids) : takeStates(m_crcs.value(0));
     case Scope::Games:
         break;
     }
@@ -178,12 +195,22 @@ Result RowSnapshot::restore() const
         QHash<qlonglong, QVariantList> nowStates;
         for (const QVariantList& cheat : now.m_cheats)
             nowStates.insert(cheat.at(0).toLongLong(), cheat);
+        // Prepared once: undoing a switch of thousands of cheats writes thousands of states.
+        QSqlQuery update(db);
+        if (!update.prepare("UPDATE `Cheats` SET state=? WHERE id=?")) {
+            error = update.lastError().text();
+            return fail();
+        }
         for (const QVariantList& cheat : m_cheats) {
             const auto found = nowStates.constFind(cheat.at(0).toLongLong());
-            if (found != nowStates.constEnd() && !same(*found, cheat) &&
-                !run(query, "UPDATE `Cheats` SET state=? WHERE id=?", {cheat.at(1), cheat.at(0)},
-                     &error))
+            if (found == nowStates.constEnd() || same(*found, cheat))
+                continue;
+            update.addBindValue(cheat.at(1));
+            update.addBindValue(cheat.at(0));
+            if (!update.exec()) {
+                error = update.lastError().text();
                 return fail();
+            }
         }
         if (!run(query, "RELEASE nkr_restore", {}, &error))
             return fail();

@@ -23,6 +23,9 @@ public:
     static RowSnapshot takeCheats(const QList<std::uint32_t>& ids);
     // Only the states of the cheats of crc: for switching them all.
     static RowSnapshot takeStates(const QString& crc);
+    // Only the states of the cheats of ids (present or not): for switching some. States
+    // alone keep the undo of a switch as cheap as the switch.
+    static RowSnapshot takeStates(const QList<std::uint32_t>& ids);
     // The same rows as this snapshot, read again now.
     RowSnapshot takeAgain() const;
 
