@@ -751,7 +751,9 @@ void LibraryBench::measureToggle()
                           "%3 -> %4 %5")
                       .arg(thousands(selected), thousands(total), thousands(enabled),
                            thousands(total - enabled), flipped ? "(as expected)" : "(WRONG)");
-    setGoal(result, "< 100 ms, ratio < 5", BenchResults::median(times) < 100 && result.ratio < 5,
+    // The states change in place: nothing but the change itself should cost much more
+    // than the one statement.
+    setGoal(result, "< 100 ms, ratio <= 2", BenchResults::median(times) < 100 && result.ratio <= 2,
             flipped && selected == total);
     m_results.add(result);
 }
@@ -868,7 +870,7 @@ void LibraryBench::measureEnableAll()
                 "%1 -> %2 of %3 %4")
             .arg(thousands(before), thousands(after), thousands(total),
                  allEnabled && before == enabled ? "(as expected, in the list too)" : "(WRONG)");
-    setGoal(result, "< 100 ms, ratio < 5", BenchResults::median(times) < 100 && result.ratio < 5,
+    setGoal(result, "< 100 ms, ratio <= 2", BenchResults::median(times) < 100 && result.ratio <= 2,
             allEnabled && before == enabled && restored);
     m_results.add(result);
     BenchResults::Row undoRow = row("enable-all-undo", "undo of enable all", undos);
@@ -878,7 +880,7 @@ void LibraryBench::measureEnableAll()
                            "back as they were: %1")
                        .arg(undone ? "yes" : "NO");
     setGoal(undoRow, "within the bound of enable all",
-            BenchResults::median(undos) < 100 && undoRow.ratio < 5, undone);
+            BenchResults::median(undos) < 100 && undoRow.ratio <= 2, undone);
     m_results.add(undoRow);
 }
 

@@ -35,10 +35,18 @@ SnapshotCommand* CheatCommands::remove(const QList<std::uint32_t>& ids, Hooks ho
         [ids] { return dbDeleteCheats(ids); }, std::move(hooks));
 }
 
-SnapshotCommand* CheatCommands::toggle(const QList<std::uint32_t>& ids, Hooks hooks)
+SnapshotCommand* CheatCommands::toggle(const QString& crc, const QList<std::uint32_t>& ids,
+                                       Hooks hooks)
 {
+    // Only the states change, and only they are kept. A few cheats are read by id; many
+    // (a selection of the whole game) through the game, in one statement: a statement of
+    // hundreds of ids costs SQLite more to parse than reading every state of the game.
+    const bool byGame = ids.size() > 64;
     return new SnapshotCommand(
-        counted("Switch", ids.size()), [ids] { return RowSnapshot::takeStates(ids); },
+        counted("Switch", ids.size()),
+        [crc, ids, byGame] {
+            return byGame ? RowSnapshot::takeStates(crc) : RowSnapshot::takeStates(ids);
+        },
         [ids] { return dbToggleCheats(ids); }, std::move(hooks));
 }
 

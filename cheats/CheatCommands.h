@@ -22,7 +22,8 @@ public:
     static SnapshotCommand* edit(std::uint32_t id, const Cheat& cheat, Hooks hooks = {});
     static SnapshotCommand* remove(const QList<std::uint32_t>& ids, Hooks hooks = {});
     // Each cheat flips on its own.
-    static SnapshotCommand* toggle(const QList<std::uint32_t>& ids, Hooks hooks = {});
+    static SnapshotCommand* toggle(const QString& crc, const QList<std::uint32_t>& ids,
+                                   Hooks hooks = {});
     // Every cheat of the game crc on (or off).
     static SnapshotCommand* setAll(const QString& crc, bool enabled, Hooks hooks = {});
     // The cheats of the game's own file, added by import() (which reads the file and

@@ -258,7 +258,7 @@ bool CheatView::statesChangeInPlace() const
 void CheatView::toggle(const QList<std::uint32_t>& ids)
 {
     // Each cheat flips on its own: a mixed selection stays mixed, the other way round.
-    const Result stored = push(CheatCommands::toggle(ids, hooks()));
+    const Result stored = push(CheatCommands::toggle(m_game.getCrc(), ids, hooks()));
     if (stored && statesChangeInPlace()) {
         m_model->toggleStates(ids);
         emit switchedOnChanged(m_model->switchedOn());
