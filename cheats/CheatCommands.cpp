@@ -2,6 +2,8 @@
 
 #include "db/Database.h"
 
+#include <QSet>
+
 namespace {
 // "Delete cheat", "Delete 3 cheats".
 QString counted(const QString& verb, int count)
@@ -47,7 +49,19 @@ SnapshotCommand* CheatCommands::toggle(const QString& crc, const QList<std::uint
         [crc, ids, byGame] {
             return byGame ? RowSnapshot::takeStates(crc) : RowSnapshot::takeStates(ids);
         },
-        [ids] { return dbToggleCheats(ids); }, std::move(hooks));
+        [ids] { return dbToggleCheats(ids); }, std::move(hooks),
+        [ids](const RowSnapshot& before) {
+            // As the statement does: "x" becomes empty, anything else "x"; an id listed
+            // twice flips once.
+            const QSet<std::uint32_t> flipped(ids.cbegin(), ids.cend());
+            return before.withStates([flipped](std::uint32_t id, const QVariant& state) {
+                if (!flipped.contains(id))
+                    return state;
+                return QVariant(!state.isNull() && state.toString() == QLatin1String("x")
+                                    ? QString("")
+                                    : QStringLiteral("x"));
+            });
+        });
 }
 
 SnapshotCommand* CheatCommands::setAll(const QString& crc, bool enabled, Hooks hooks)
@@ -56,7 +70,12 @@ SnapshotCommand* CheatCommands::setAll(const QString& crc, bool enabled, Hooks h
     // all" on a game of thousands of cheats as cheap as the change itself.
     return new SnapshotCommand(
         enabled ? "Enable all" : "Disable all", [crc] { return RowSnapshot::takeStates(crc); },
-        [crc, enabled] { return dbSetAllCheats(crc, enabled); }, std::move(hooks));
+        [crc, enabled] { return dbSetAllCheats(crc, enabled); }, std::move(hooks),
+        [enabled](const RowSnapshot& before) {
+            return before.withStates([enabled](std::uint32_t, const QVariant&) {
+                return QVariant(enabled ? QStringLiteral("x") : QString(""));
+            });
+        });
 }
 
 SnapshotCommand* CheatCommands::importFile(const QString& crc, std::function<Result()> import,

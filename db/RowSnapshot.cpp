@@ -134,6 +134,16 @@ RowSnapshot RowSnapshot::takeAgain() const
     return take(m_crcs);
 }
 
+RowSnapshot RowSnapshot::withStates(
+    const std::function<QVariant(std::uint32_t id, const QVariant& state)>& state) const
+{
+    Q_ASSERT(m_scope == Scope::States);
+    RowSnapshot changed = *this;
+    for (Row& cheat : changed.m_cheats)
+        cheat[1] = state(cheat.at(0).toUInt(), cheat.at(1));
+    return changed;
+}
+
 bool RowSnapshot::operator==(const RowSnapshot& other) const
 {
     if (m_scope != other.m_scope || m_crcs != other.m_crcs || m_ids != other.m_ids ||

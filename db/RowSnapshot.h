@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 
 // The stored rows of some games, each with all its cheats, exactly as they are at one
 // moment (ids, texts, states as stored). Taken before and after a change, two snapshots
@@ -28,6 +29,11 @@ public:
     static RowSnapshot takeStates(const QList<std::uint32_t>& ids);
     // The same rows as this snapshot, read again now.
     RowSnapshot takeAgain() const;
+    // For a snapshot of states: the same cheats with the states state(id, stored state)
+    // gives, read from nothing. A change whose outcome is certain (switch, enable all)
+    // knows its rows after without reading them again.
+    RowSnapshot
+    withStates(const std::function<QVariant(std::uint32_t id, const QVariant& state)>& state) const;
 
     // Makes the stored rows of the snapshot's games exactly the snapshot's again, in one
     // transaction: rows added since are removed, rows removed come back with their ids,

@@ -3,9 +3,10 @@
 #include <QUndoStack>
 
 SnapshotCommand::SnapshotCommand(const QString& text, std::function<RowSnapshot()> rows,
-                                 std::function<Result()> change, Hooks hooks)
+                                 std::function<Result()> change, Hooks hooks,
+                                 std::function<RowSnapshot(const RowSnapshot&)> after)
     : QUndoCommand(text), m_rows(std::move(rows)), m_change(std::move(change)),
-      m_hooks(std::move(hooks))
+      m_afterOf(std::move(after)), m_hooks(std::move(hooks))
 {
 }
 
@@ -50,7 +51,8 @@ void SnapshotCommand::redo()
     m_rows = nullptr;
     m_change = nullptr;
     if (made.ok) {
-        m_after = m_before.takeAgain();
+        m_after = m_afterOf && m_before.isValid() ? m_afterOf(m_before) : m_before.takeAgain();
+        m_afterOf = nullptr;
         // Rows that could not be read cannot be put back; a change that changed nothing
         // is no step to take back either.
         if (!m_before.isValid() || !m_after.isValid() || m_before == m_after)

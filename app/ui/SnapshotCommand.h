@@ -25,8 +25,11 @@ public:
     };
 
     // rows() reads the rows change() touches, just before it runs; change() runs once.
+    // after(before), when given, says what the rows are once the change went through,
+    // instead of reading them again: for changes whose outcome is certain.
     SnapshotCommand(const QString& text, std::function<RowSnapshot()> rows,
-                    std::function<Result()> change, Hooks hooks = {});
+                    std::function<Result()> change, Hooks hooks = {},
+                    std::function<RowSnapshot(const RowSnapshot&)> after = {});
 
     // Makes the change and, when it changed rows, pushes command onto stack; says how the
     // change went. The command is the stack's (or gone) afterwards. A refused change leaves
@@ -42,6 +45,7 @@ private:
 
     std::function<RowSnapshot()> m_rows;
     std::function<Result()> m_change;
+    std::function<RowSnapshot(const RowSnapshot&)> m_afterOf;
     Hooks m_hooks;
     RowSnapshot m_before;
     RowSnapshot m_after;

@@ -114,6 +114,35 @@ private slots:
         QCOMPARE(library(), after);
     }
 
+    // Many cheats switched at once are kept through their game (one statement, not hundreds
+    // of ids), and the rows after the switch are known without reading them: undo and redo
+    // must still give exactly the rows before and after, other games untouched.
+    void switchingManyCheatsIsUndoneAndRedone()
+    {
+        TestFolder folder;
+        fill();
+        for (int i = 0; i < 80; ++i)
+            QVERIFY(dbInsertCheat(Cheat(0, game.getCrc(), QString("more %1").arg(i),
+                                        QString("2020000%1 00000001").arg(i), i % 3 == 0)));
+        CheatView view(nullptr, game);
+        PromptScript script;
+        const QStringList before = library();
+        QList<int> rows;
+        for (int row = 0; row < view.model()->rowCount(); ++row) {
+            if (row % 7 != 3) // some rows of the game stay as they are
+                rows << row;
+        }
+        QVERIFY(rows.size() > 64);
+        selectRows(view, rows);
+        view.switchCheats();
+        const QStringList after = library();
+        QVERIFY(after != before);
+        view.undoStack()->undo();
+        QCOMPARE(library(), before);
+        view.undoStack()->redo();
+        QCOMPARE(library(), after);
+    }
+
     // A change the library refuses is no step to take back: the stack keeps what it had
     // (and what could be redone), the list says why, the rows stay as they were.
     void refusedChangeLeavesNothingOnTheStack_data()
