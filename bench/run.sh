@@ -48,6 +48,18 @@ mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+# outside_keys <libraries folder> <results file>: the real program's keystrokes on the X
+# server, timed from outside (bench/x_keystroke.py), under a window manager that can
+# maximise, without the OpenGL driver as the program itself starts on X (app/main.cpp).
+outside_keys() {
+    QT_XCB_GL_INTEGRATION=none xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+        openbox --sm-disable >/dev/null 2>&1 &
+        sleep 1
+        /usr/bin/python3 bench/x_keystroke.py "$@"' x_keystroke \
+        --program "$build/nkr" --library "$1/library" --manifest "$1/manifest.json" \
+        --work "$scratch" --out "$2"
+}
+
 if ((growth)); then
     results=()
     for games in 1000 10000 100000; do
@@ -57,14 +69,7 @@ if ((growth)); then
             --label "growth-$games" --runs 3 --only "${only:-startup,keystroke,import,merge,memory}" \
             ${args[@]+"${args[@]}"}
         if command -v xvfb-run >/dev/null && ((x_pass)); then
-            # The real program's keystrokes on the X server, timed from outside.
-            QT_XCB_GL_INTEGRATION=none xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-                openbox --sm-disable >/dev/null 2>&1 &
-                sleep 1
-                /usr/bin/python3 bench/x_keystroke.py "$@"' x_keystroke \
-                --program "$build/nkr" --library "$scratch/libraries-$games/library" \
-                --manifest "$scratch/libraries-$games/manifest.json" --work "$scratch" \
-                --out "$out/keys-$games-xcb.json"
+            outside_keys "$scratch/libraries-$games" "$out/keys-$games-xcb.json"
             /usr/bin/python3 bench/join_results.py "$out/growth-$games.json" \
                 "$out/keys-$games-xcb.json"
         fi
@@ -106,13 +111,7 @@ if ((x_pass)); then
         echo "Writing the benchmark libraries with 100000 games..."
         "$generate" --games 100000 "$scratch/libraries-100k" >/dev/null
         echo "On an X server (Xvfb), 100,000 games, the real program driven from outside:"
-        xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-            openbox --sm-disable >/dev/null 2>&1 &
-            sleep 1
-            /usr/bin/python3 bench/x_keystroke.py "$@"' x_keystroke \
-            --program "$build/nkr" --library "$scratch/libraries-100k/library" \
-            --manifest "$scratch/libraries-100k/manifest.json" --work "$scratch" \
-            --out "$out/keys-100k-xcb.json"
+        outside_keys "$scratch/libraries-100k" "$out/keys-100k-xcb.json"
         echo
         echo "On an X server (Xvfb), 100,000 games:"
         QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -42,8 +42,6 @@ public:
 
     QStringList crcs() const { return m_crcs; }
     bool isValid() const { return m_valid; }
-    // The number of cheats in the snapshot, for naming a change.
-    int cheatCount() const { return m_cheats.size(); }
 
     bool operator==(const RowSnapshot& other) const;
 
