@@ -381,6 +381,12 @@ MainWindow* LibraryBench::start(const QString& root)
     if (view) {
         PaintWatcher watcher(view->viewport());
         waitFor(watcher.painted);
+        // The games are read while the window opens: up to the list painted with them.
+        QElapsedTimer timer;
+        timer.start();
+        while (view->gameModel()->isReading() && timer.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        paintNow(view);
     }
     return window;
 }
@@ -408,12 +414,14 @@ int LibraryBench::count(const QString& select, const QString& crc)
     return query.value(0).toInt();
 }
 
-double LibraryBench::launchProgram(const QString& folder, bool* prompted, QString* problem)
+double LibraryBench::launchProgram(const QString& folder, bool* prompted, QString* problem,
+                                   double* listed)
 {
-    // The program says when it paints through Qt's own painting log; each line carries
+    // The program says when it paints through Qt's own painting log, and when its list
+    // holds the games it read while the window opened through its own; each line carries
     // the time on the clock QElapsedTimer reads, which all processes share.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_LOGGING_RULES", "qt.widgets.painting=true");
+    environment.insert("QT_LOGGING_RULES", "qt.widgets.painting=true;nkr.gamelist.debug=true");
     environment.insert("QT_MESSAGE_PATTERN", "%{time boot} %{message}");
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -422,7 +430,9 @@ double LibraryBench::launchProgram(const QString& folder, bool* prompted, QStrin
     const QString program = folder + '/' + QFileInfo(m_options.program).fileName();
 
     *prompted = false;
+    *listed = -1;
     double result = -1;
+    bool gamesListed = false;
     QElapsedTimer clock;
     clock.start();
     const qint64 launched = clock.msecsSinceReference();
@@ -430,12 +440,14 @@ double LibraryBench::launchProgram(const QString& folder, bool* prompted, QStrin
     static const QRegularExpression flush(
         QStringLiteral("^\\s*(\\d+)\\.(\\d{3}) Flushing QRegion.* of (\\w+)\\(.*$"));
     QByteArray pending;
-    while (result < 0 && !*prompted && process.waitForReadyRead(30000)) {
+    while (*listed < 0 && !*prompted && process.waitForReadyRead(30000)) {
         pending += process.readAllStandardError();
         int end;
         while ((end = pending.indexOf('\n')) >= 0) {
             const QString line = QString::fromUtf8(pending.left(end));
             pending.remove(0, end + 1);
+            if (line.contains(QLatin1String("listed")) && line.contains(QLatin1String("games")))
+                gamesListed = true;
             const QRegularExpressionMatch match = flush.match(line);
             if (!match.hasMatch())
                 continue;
@@ -447,12 +459,20 @@ double LibraryBench::launchProgram(const QString& folder, bool* prompted, QStrin
             // "%{time boot}" prints whole milliseconds, cut to 32 bits.
             const quint32 painted =
                 quint32(match.captured(1).toULongLong() * 1000 + match.captured(2).toUInt());
-            result = double(quint32(painted - quint32(launched)));
-            break;
+            const double since = double(quint32(painted - quint32(launched)));
+            if (result < 0)
+                result = since;
+            // The first painting after the games were listed shows them.
+            if (gamesListed) {
+                *listed = since;
+                break;
+            }
         }
     }
     if (result < 0 && !*prompted)
         *problem = "no painting of the main window seen: " + process.errorString();
+    else if (*listed < 0 && !*prompted)
+        *problem = "no painting of the listed games seen: " + process.errorString();
     process.kill();
     process.waitForFinished(10000);
     return result;
@@ -497,6 +517,8 @@ void LibraryBench::measureStartup()
     // program keeps its data next to itself.
     QVector<double> emptyCold;
     QVector<double> bigCold;
+    QVector<double> emptyListed;
+    QVector<double> bigListed;
     QString problem;
     int prompts = 0;
     const QString programName = QFileInfo(m_options.program).fileName();
@@ -508,7 +530,8 @@ void LibraryBench::measureStartup()
     for (int run = 0; problem.isEmpty() && run <= m_options.runs; ++run) {
         for (const QString& root : {empty, big}) {
             bool prompted = false;
-            double ms = launchProgram(root, &prompted, &problem);
+            double listed = -1;
+            double ms = launchProgram(root, &prompted, &problem, &listed);
             // The support prompt comes up at random on one start in five, decided by the
             // second the program starts in; such a start is repeated in the next second.
             for (int again = 0; prompted && again < 10; ++again) {
@@ -516,12 +539,14 @@ void LibraryBench::measureStartup()
                 const qint64 second = QDateTime::currentSecsSinceEpoch();
                 while (QDateTime::currentSecsSinceEpoch() == second)
                     QThread::msleep(20);
-                ms = launchProgram(root, &prompted, &problem);
+                ms = launchProgram(root, &prompted, &problem, &listed);
             }
-            if (ms < 0)
+            if (ms < 0 || listed < 0)
                 break;
-            if (run > 0)
+            if (run > 0) {
                 (root == empty ? emptyCold : bigCold) << ms;
+                (root == empty ? emptyListed : bigListed) << listed;
+            }
         }
     }
     const QString how = "from launching " + programName +
@@ -540,6 +565,23 @@ void LibraryBench::measureStartup()
     setGoal(coldBig, "ratio <= 1.3", coldBig.ratio <= 1.3 && coldBig.ratio > 0,
             problem.isEmpty() && !bigCold.isEmpty());
     m_results.add(coldBig);
+
+    // The window opens while the list reads the library on a worker thread: the games
+    // show a moment later, and that moment is measured too.
+    const QString listedHow = "from launching " + programName +
+                              " to the first painting of its main window that shows the "
+                              "games (read while the window opened)";
+    BenchResults::Row listedEmpty =
+        row("program-listed-empty", "start-up of the program up to the list, empty library",
+            emptyListed);
+    listedEmpty.note = listedHow;
+    m_results.add(listedEmpty);
+    BenchResults::Row listedBig =
+        row("program-listed-big", "start-up of the program up to the list, big library", bigListed);
+    listedBig.ratioName = "x empty";
+    listedBig.ratio = BenchResults::median(bigListed) / BenchResults::median(emptyListed);
+    listedBig.note = problem.isEmpty() ? listedHow : "not measured: " + problem;
+    m_results.add(listedBig);
 }
 
 void LibraryBench::measureKeystroke()

@@ -95,8 +95,9 @@ private:
     static void paintNow(QAbstractScrollArea* view);
     // Launches the nkr program in folder and returns the milliseconds from the launch to
     // the first painting of its main window, or -1 when that was not seen (prompted is
-    // set when the random support prompt came first).
-    double launchProgram(const QString& folder, bool* prompted, QString* problem);
+    // set when the random support prompt came first); listed is set to the milliseconds up
+    // to the first painting that shows the games it read (-1 when not seen).
+    double launchProgram(const QString& folder, bool* prompted, QString* problem, double* listed);
     static QString digest(const QString& databasePath, QString* error);
     // The number of rows select gives on the default connection, or -1.
     static int count(const QString& select, const QString& crc = QString());

@@ -23,7 +23,7 @@ Result CheatListModel::reload(int sort)
             return a.desc < b.desc;
         return a.id < b.id;
     };
-    setEntries(
+    setSorted(sorted(
         read.value, [](const Entry& entry) { return entry.desc; },
         [&](const Entry& a, const Entry& b, int byLocale) {
             switch (sort) {
@@ -38,13 +38,9 @@ Result CheatListModel::reload(int sort)
             default:
                 return byTitle(a, b, byLocale);
             }
-        });
+        },
+        [](SearchIndex& index, const Entry& cheat) { index.addText(cheat.desc); }));
     return Result::success();
-}
-
-void CheatListModel::addSearchTexts(SearchIndex& index, const Entry& cheat) const
-{
-    index.addText(cheat.desc);
 }
 
 void CheatListModel::toggleStates(const QList<std::uint32_t>& ids)

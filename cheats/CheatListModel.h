@@ -41,9 +41,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-protected:
-    void addSearchTexts(SearchIndex& index, const LibraryReader::CheatRow& cheat) const override;
-
 private:
     QString m_crc;
 };

@@ -20,7 +20,9 @@ bool readToEnd(const QSqlQuery& query)
 }
 } // namespace
 
-LibraryReader::LibraryReader() : m_db(databaseConnection()), m_cheatsOfGame(m_db) {}
+LibraryReader::LibraryReader() : LibraryReader(databaseConnection()) {}
+
+LibraryReader::LibraryReader(const QSqlDatabase& db) : m_db(db), m_cheatsOfGame(m_db) {}
 
 LibraryReader::~LibraryReader()
 {

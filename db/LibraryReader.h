@@ -13,9 +13,9 @@
 #include <cstdint>
 
 // What the lists show and the cheat files are written from, read from the library on the
-// default connection. Each read is one statement over the rows it returns, in the order
-// it names; a read that fails says why (Result::databaseFailure) and returns nothing, so
-// that a list or a file is never built from part of what is stored.
+// default connection (or one given). Each read is one statement over the rows it returns, in the
+// order it names; a read that fails says why (Result::databaseFailure) and returns nothing, so that
+// a list or a file is never built from part of what is stored.
 class LibraryReader
 {
 public:
@@ -31,6 +31,8 @@ public:
     };
 
     LibraryReader();
+    // Reads through db, a connection of the calling thread (ReadConnection on a worker).
+    explicit LibraryReader(const QSqlDatabase& db);
     // Ends the snapshot, when one was held.
     ~LibraryReader();
     LibraryReader(const LibraryReader&) = delete;

@@ -1,17 +1,30 @@
 #include "library/GameListModel.h"
 
 #include "db/LibraryReader.h"
+#include "db/ReadConnection.h"
 
 #include <QSet>
+#include <QThread>
+
+struct GameListModel::Reading
+{
+    std::unique_ptr<QThread> thread;
+    ResultOf<Sorted> read; // written by the thread, read once it has finished
+};
 
 GameListModel::GameListModel(QObject* parent) : SearchableTableModel<Game>(parent) {}
 
-Result GameListModel::reload()
+GameListModel::~GameListModel()
 {
-    const ResultOf<QVector<Game>> read = LibraryReader().gameList();
+    dropReading();
+}
+
+ResultOf<GameListModel::Sorted> GameListModel::readSorted(LibraryReader& reader)
+{
+    const ResultOf<QVector<Game>> read = reader.gameList();
     if (!read)
-        return read;
-    setEntries(
+        return ResultOf<Sorted>::failure(read);
+    return ResultOf<Sorted>::success(sorted(
         read.value, [](const Game& game) { return game.getName(); },
         [](const Game& left, const Game& right, int byLocale) {
             if (byLocale != 0)
@@ -20,14 +33,67 @@ Result GameListModel::reload()
             if (left.getName() != right.getName())
                 return left.getName() < right.getName();
             return left.getCrc() < right.getCrc();
-        });
+        },
+        [](SearchIndex& index, const Game& game) {
+            index.addText(game.getName());
+            index.addText(game.getCrc());
+        }));
+}
+
+Result GameListModel::reload()
+{
+    dropReading();
+    ++m_readNumber;
+    LibraryReader reader;
+    ResultOf<Sorted> read = readSorted(reader);
+    if (!read)
+        return read;
+    setSorted(std::move(read.value));
     return Result::success();
 }
 
-void GameListModel::addSearchTexts(SearchIndex& index, const Game& game) const
+void GameListModel::readInBackground()
 {
-    index.addText(game.getName());
-    index.addText(game.getCrc());
+    dropReading();
+    const int number = ++m_readNumber;
+    setSorted(Sorted());
+    m_reading = std::make_unique<Reading>();
+    Reading* reading = m_reading.get();
+    const QString file = ReadConnection::libraryFile();
+    reading->thread.reset(QThread::create([reading, file] {
+        ReadConnection connection(file);
+        LibraryReader reader(connection.database());
+        reading->read = readSorted(reader);
+    }));
+    // Queued to this thread: the list changes only where the window paints it.
+    connect(reading->thread.get(), &QThread::finished, this, [this, number] {
+        if (number == m_readNumber && m_reading)
+            listRead();
+    });
+    reading->thread->start();
+}
+
+void GameListModel::finishReading()
+{
+    if (m_reading)
+        listRead();
+}
+
+void GameListModel::listRead()
+{
+    m_reading->thread->wait();
+    const std::unique_ptr<Reading> reading = std::move(m_reading);
+    if (reading->read)
+        setSorted(std::move(reading->read.value));
+    emit readFinished(reading->read);
+}
+
+void GameListModel::dropReading()
+{
+    if (!m_reading)
+        return;
+    m_reading->thread->wait();
+    m_reading.reset();
 }
 
 Game GameListModel::game(int row) const

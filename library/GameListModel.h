@@ -7,6 +7,9 @@
 #include <QSize>
 #include <QStringList>
 #include <QVector>
+#include <memory>
+
+class QThread;
 
 // The games of the library as the game list shows them: every game read once per reload
 // (LibraryReader), kept in the user's alphabetical order, and narrowed to the games whose
@@ -19,10 +22,24 @@ public:
     enum Column { NameColumn = 0, CrcColumn = 1 };
 
     explicit GameListModel(QObject* parent);
+    // Waits for a read under way (see readInBackground).
+    ~GameListModel() override;
 
     // Reads every game again, in one statement, and applies the current search text. A
-    // failed read keeps the games listed before and says why.
+    // failed read keeps the games listed before and says why. A read under way in the
+    // background is waited for, and what it read goes unused.
     Result reload();
+    // Empties the list at once and reads every game again on a worker thread, with a
+    // connection of its own, ordering and indexing them there too: the window goes on
+    // painting and taking keys meanwhile, and the memory of the list before is free for
+    // the new one. The games are listed, with the current search text, when the read is
+    // over, and readFinished says how it went; a failed read leaves the list empty.
+    void readInBackground();
+    // Whether a read in the background is under way.
+    bool isReading() const { return m_reading != nullptr; }
+    // Waits for the read under way, if any, and lists what it read (readFinished) before
+    // returning: for what needs every game listed.
+    void finishReading();
 
     // The game on a listed row (row in 0 .. rowCount() - 1).
     Game game(int row) const;
@@ -48,9 +65,20 @@ public:
     // few hundred numbers again after each keystroke.
     void setRowNumberSize(const QSize& size) { m_rowNumberSize = size; }
 
-protected:
-    void addSearchTexts(SearchIndex& index, const Game& game) const override;
+signals:
+    // A read in the background is over: its games are listed when it worked.
+    void readFinished(const Result& read);
 
 private:
+    struct Reading;
+    // Reads the games through reader and orders and indexes them: on any thread.
+    static ResultOf<Sorted> readSorted(class LibraryReader& reader);
+    // Lists what the read under way read and says so.
+    void listRead();
+    // Waits for the read under way and drops it and what it read.
+    void dropReading();
+
     QSize m_rowNumberSize;
+    std::unique_ptr<Reading> m_reading;
+    int m_readNumber = 0; // counts the reads begun: a read's end that comes late is known
 };

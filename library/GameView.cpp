@@ -28,6 +28,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeData>
 #include <QSet>
@@ -38,7 +39,11 @@
 #include <algorithm>
 #include <memory>
 
-GameView::GameView(QWidget* parent) : QTableView(parent)
+// Says when a read in the background has listed the games (off unless asked for through
+// QT_LOGGING_RULES="nkr.gamelist.debug=true"): the benchmark times the start up to it.
+Q_LOGGING_CATEGORY(gameListLog, "nkr.gamelist", QtWarningMsg)
+
+GameView::GameView(QWidget* parent, FirstRead firstRead) : QTableView(parent)
 {
     setObjectName("gameView");
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -111,8 +116,15 @@ GameView::GameView(QWidget* parent) : QTableView(parent)
     m_countTimer->setSingleShot(true);
     m_countTimer->setInterval(0);
     connect(m_countTimer, &QTimer::timeout, this, &GameView::updateCounts);
+    connect(m_model, &GameListModel::readFinished, this, [this](const Result& read) {
+        listRead(read, m_selectedBeforeRead, m_currentBeforeRead);
+        qCDebug(gameListLog, "listed %d games", m_model->gameCount());
+    });
 
-    refresh();
+    if (firstRead == FirstRead::InBackground)
+        refreshInBackground();
+    else
+        refresh();
 
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName("gameContextMenu");
@@ -166,10 +178,22 @@ void GameView::refresh()
 {
     QString current;
     const QStringList selected = selectedCrcs(&current);
+    const Result read = m_model->reload();
+    listRead(read, selected, current);
+}
+
+void GameView::refreshInBackground()
+{
+    m_selectedBeforeRead = selectedCrcs(&m_currentBeforeRead);
+    m_readFailure.clear();
+    m_model->readInBackground();
+}
+
+void GameView::listRead(const Result& read, const QStringList& selected, const QString& current)
+{
     // A failed read keeps the games listed before (an operation that failed to store
     // reports itself); the status bar says the list may be out of date, and an empty
     // list says why it is empty.
-    const Result read = m_model->reload();
     m_readFailure = read.ok ? QString() : read.reason;
     if (!read.ok)
         emit writeToStatusbar(read.reason);
@@ -188,6 +212,9 @@ void GameView::scheduleCounts()
 
 void GameView::updateCounts()
 {
+    // The counts follow the games listed: the read under way schedules them again.
+    if (m_model->isReading())
+        return;
     m_countsPending = false;
     const ResultOf<int> enabled = LibraryReader().enabledCheatCount();
     m_cheatsOn = enabled ? enabled.value : -1;
@@ -393,6 +420,7 @@ void GameView::runImport(const ImportRequest& request, bool withStatus)
         if (withStatus)
             emit writeToStatusbar(text);
     });
+    m_model->finishReading();
     const QStringList before = m_model->allCrcs();
     run.run(request);
     // An import of many files is not one step to take back; it keeps nothing to undo.
@@ -491,6 +519,8 @@ void GameView::uploadProgress(qint64 actual, qint64 total)
 
 QString GameView::hintText() const
 {
+    if (m_model->isReading())
+        return "Reading the library...";
     if (!m_readFailure.isEmpty() && model()->rowCount() == 0)
         return m_readFailure;
     return EmptyListHint::text(

@@ -29,7 +29,12 @@ class GameView : public QTableView
     Q_OBJECT
 
 public:
-    explicit GameView(QWidget* parent);
+    // When the list reads the games first: before the constructor returns, or on a worker
+    // thread while the window opens (the program's own start: a large library then does
+    // not hold the window back).
+    enum class FirstRead { Now, InBackground };
+
+    explicit GameView(QWidget* parent, FirstRead firstRead = FirstRead::Now);
 
     // The game of the current row (name and CRC as shown). False, and game untouched,
     // when there is no valid current row.
@@ -56,6 +61,9 @@ signals:
 public slots:
     void find(QString text);
     void refresh();
+    // The same read on a worker thread (GameListModel::readInBackground): the list is empty
+    // until it is over, the selection comes back afterwards.
+    void refreshInBackground();
     // Forgets the changes that could be undone: after an import, a merge or a take-over
     // the steps before cannot be taken back one by one.
     void forgetEdits();
@@ -90,6 +98,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What follows every read of the list: its failure said, the games selected before
+    // selected again, the columns sized, the counts updated.
+    void listRead(const Result& read, const QStringList& selected, const QString& current);
     void sizeColumns();
     void fixRowNumberWidth();
     // Counts the games and the switched-on cheats again, soon (see m_countTimer).
@@ -150,5 +161,8 @@ private:
     bool m_countsPending = false;
     bool m_painted = false;
     QString m_readFailure; // why the last reload read nothing; empty when it worked
+    // The selected games and the current one when a read in the background began.
+    QStringList m_selectedBeforeRead;
+    QString m_currentBeforeRead;
     int m_cheatsOn = -1;
 };

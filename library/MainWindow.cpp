@@ -7,7 +7,6 @@
 #include "app/ui/ModalRun.h"
 #include "app/ui/Prompt.h"
 #include "app/ui/WindowFit.h"
-#include "library/GameView.h"
 #include "library/MenuBar.h"
 #include "library/StatusBar.h"
 #include "library/ToolBar.h"
@@ -22,7 +21,7 @@
 
 #include <tuple>
 
-MainWindow::MainWindow() : QWidget(nullptr)
+MainWindow::MainWindow(GameView::FirstRead firstRead) : QWidget(nullptr)
 {
     setObjectName("mainWindow");
     setWindowTitle("NKR - Kaliberon. v" + APP_VERSION + " By " + AUTHOR_NAME);
@@ -41,7 +40,7 @@ MainWindow::MainWindow() : QWidget(nullptr)
     connect(m_toolBar, &ToolBar::importDatabaseClicked, m_menuBar, &MenuBar::importDatabase);
     connect(m_toolBar, &ToolBar::optionsClicked, m_menuBar, &MenuBar::showOptions);
 
-    m_gameView = new GameView(this);
+    m_gameView = new GameView(this, firstRead);
     m_gameView->setFocus(Qt::OtherFocusReason);
     connect(m_toolBar, &ToolBar::addGameClicked, m_gameView, &GameView::addGame);
     connect(m_menuBar, &MenuBar::addGameClicked, m_gameView, &GameView::addGame);
@@ -51,6 +50,8 @@ MainWindow::MainWindow() : QWidget(nullptr)
             &GameView::importPnachFolder);
     connect(m_menuBar, &MenuBar::writeAllClicked, m_gameView, &GameView::writeAll);
     connect(m_menuBar, &MenuBar::refreshAsked, m_gameView, &GameView::refresh);
+    connect(m_menuBar, &MenuBar::refreshInBackgroundAsked, m_gameView,
+            &GameView::refreshInBackground);
     connect(m_menuBar, &MenuBar::editsForgotten, m_gameView, &GameView::forgetEdits);
     m_menuBar->setUndoStack(m_gameView->undoStack());
     connect(m_toolBar, &ToolBar::importGameClicked, m_gameView, &GameView::importGame);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "library/GameView.h"
+
 #include <QWidget>
 
 class QCloseEvent;
 class QVBoxLayout;
 class MenuBar;
 class ToolBar;
-class GameView;
 class StatusBar;
 
 // The program's only top-level window: menu bar, tool bar, game list and status bar
@@ -17,7 +18,8 @@ class MainWindow : public QWidget
     Q_OBJECT
 
 public:
-    MainWindow();
+    // firstRead: when the game list reads the library (see GameView::FirstRead).
+    explicit MainWindow(GameView::FirstRead firstRead = GameView::FirstRead::Now);
 
     // On a random one start in five, offers to open the project's ad page.
     void askForSupport();

@@ -126,7 +126,9 @@ void MenuBar::importDatabase()
     emit writeToStatusBar("_null");
     if (merge.merged())
         emit editsForgotten();
-    emit refreshAsked();
+    // A merge may have added a whole library: the window goes on painting while the list
+    // reads it, and the list before is let go first.
+    emit refreshInBackgroundAsked();
     merge.tell();
 }
 

@@ -26,6 +26,8 @@ signals:
     void writeAllClicked();
     void writeToStatusBar(QString text);
     void refreshAsked();
+    // The same, read on a worker thread (GameView::refreshInBackground).
+    void refreshInBackgroundAsked();
     // The library changed in one go (merge, take-over): nothing before can be undone.
     void editsForgotten();
 

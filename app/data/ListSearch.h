@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVector>
+#include <utility>
 
 // A list narrowed by what the user typed: the searchable texts of its entries
 // (SearchIndex) and which entries the search text lists, in their order. A text that
@@ -11,11 +12,11 @@
 class ListSearch
 {
 public:
-    // Filled by the list in its order; search() again afterwards.
-    SearchIndex& index()
+    // Takes index, filled by the list in its order; search() again afterwards.
+    void setIndex(SearchIndex index)
     {
+        m_index = std::move(index);
         m_narrowable = false;
-        return m_index;
     }
 
     // Searches the index for text. A text that holds the last one searched (the user typed

@@ -14,8 +14,8 @@
 // hold what the user typed, compared folded (SearchKey). Each keystroke costs one pass
 // over the texts (SearchIndex), and a text that holds the last one searched looks only
 // among the rows that search listed (ListSearch): no keystroke goes to the database.
-// Row is what one entry holds; a subclass gives its columns, reads the rows and says
-// which texts of a row are searched.
+// Row is what one entry holds; a subclass gives its columns, reads the rows, and orders
+// and indexes them through sorted().
 template <class Row> class SearchableTableModel : public QAbstractTableModel
 {
 public:
@@ -41,16 +41,23 @@ public:
     }
 
 protected:
-    // The texts of row that a search looks through, each on its own.
-    virtual void addSearchTexts(SearchIndex& index, const Row& row) const = 0;
+    // The entries in list order with their search index: made from the rows read on any
+    // thread (sorted), then handed to the model on its own (setSorted).
+    struct Sorted
+    {
+        QVector<Row> entries;
+        SearchIndex index;
+    };
 
-    // Replaces the entries with read, ordered, and applies the current search text again.
-    // The order compares the sortText of two entries in the user's language (one collation
-    // key per entry, made once: comparing with the collator itself would run the locale's
-    // rules again at every comparison); before(a, b, byLocale) tells whether entry a comes
-    // before entry b, given byLocale, the comparison of their keys (negative, 0 or positive).
-    template <class SortText, class Before>
-    void setEntries(const QVector<Row>& read, SortText sortText, Before before)
+    // Orders read and indexes its texts. The order compares the sortText of two entries in
+    // the user's language (one collation key per entry, made once: comparing with the
+    // collator itself would run the locale's rules again at every comparison); before(a, b,
+    // byLocale) tells whether entry a comes before entry b, given byLocale, the comparison
+    // of their keys (negative, 0 or positive); addTexts(index, row) adds the texts of row a
+    // search looks through, each on its own. Touches no model: safe on a worker thread.
+    template <class SortText, class Before, class AddTexts>
+    static Sorted sorted(const QVector<Row>& read, SortText sortText, Before before,
+                         AddTexts addTexts)
     {
         const QCollator collator = SearchKey::collator();
         std::vector<QCollatorSortKey> keys;
@@ -62,19 +69,27 @@ protected:
         std::sort(order.begin(), order.end(), [&](int a, int b) {
             return before(read.at(a), read.at(b), keys[a].compare(keys[b]));
         });
+        keys.clear();
+        keys.shrink_to_fit();
 
-        beginResetModel();
-        m_entries.clear();
-        m_entries.reserve(read.size());
-        SearchIndex& index = m_search.index();
-        index.clear();
-        index.reserve(read.size());
+        Sorted result;
+        result.entries.reserve(read.size());
+        result.index.reserve(read.size());
         for (int position : order) {
             const Row& row = read.at(position);
-            index.startEntry();
-            addSearchTexts(index, row);
-            m_entries.append(row);
+            result.index.startEntry();
+            addTexts(result.index, row);
+            result.entries.append(row);
         }
+        return result;
+    }
+
+    // Lists sorted in place of the entries before, the current search text applied again.
+    void setSorted(Sorted sorted)
+    {
+        beginResetModel();
+        m_entries = std::move(sorted.entries);
+        m_search.setIndex(std::move(sorted.index));
         m_search.search(m_search.text());
         endResetModel();
     }

@@ -27,7 +27,8 @@ MainWindow* Startup::start(unsigned seed)
         // Said once, up front: the window still opens, but nothing can be stored.
         Prompt::critical(nullptr, "An error has occurred", database.reason, QMessageBox::Ok);
     }
-    MainWindow* window = new MainWindow();
+    // The window opens while the list reads the library: a large one does not hold it back.
+    MainWindow* window = new MainWindow(GameView::FirstRead::InBackground);
     window->show();
     // A player's own files in the cheats folder run beside NKR's: offered once, the
     // take-over makes the ticks tell what runs.

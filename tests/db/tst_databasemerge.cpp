@@ -56,7 +56,7 @@ struct Window
         window = std::make_unique<MainWindow>();
         menu = window->findChild<MenuBar*>("menuBar");
         texts = std::make_unique<QSignalSpy>(menu, &MenuBar::writeToStatusBar);
-        refreshes = std::make_unique<QSignalSpy>(menu, &MenuBar::refreshAsked);
+        refreshes = std::make_unique<QSignalSpy>(menu, &MenuBar::refreshInBackgroundAsked);
     }
     QStringList shown() const
     {
@@ -455,8 +455,9 @@ private slots:
         QCOMPARE(w.shown(), (QStringList{"[1/2] - 100% - Adding game: New",
                                          "[2/2] - 100% - Adding cheat: Cheat", "_null"}));
         QCOMPARE(w.refreshes->count(), 1);
+        // The list reads the merged library on a worker thread, empty meanwhile.
         QAbstractItemModel* list = w.window->findChild<GameView*>()->model();
-        QCOMPARE(list->rowCount(), 2);
+        QTRY_COMPARE(list->rowCount(), 2);
         QCOMPARE(list->index(1, 0).data().toString(), QString("New"));
         QVERIFY(w.window->findChild<StatusBar*>()->currentMessage().startsWith(
             "Your PCSX2 Cheats folder is:"));

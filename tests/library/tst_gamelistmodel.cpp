@@ -217,6 +217,64 @@ private slots:
         QVERIFY(result.reason.contains("Games"));
         QCOMPARE(names(model), QStringList{"Okami"});
     }
+
+    // The read on a worker thread lists what a reload lists, with the search typed
+    // meanwhile; a reload meanwhile wins over it, and a failed read says why.
+    void readsInTheBackground()
+    {
+        TestFolder folder;
+        for (const Game& game :
+             {Game("zebra", "00000001"), Game("Okami", "00000002"), Game("Apple", "00000003")})
+            QVERIFY(dbInsertGame(game));
+        GameListModel model(nullptr);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(model.reload().ok);
+        QList<Result> finished;
+        connect(&model, &GameListModel::readFinished, this,
+                [&finished](const Result& read) { finished << read; });
+
+        model.readInBackground();
+        QVERIFY(model.isReading());
+        QCOMPARE(model.rowCount(), 0); // the list before is let go at once
+        model.setSearchText("ok");
+        QTRY_VERIFY(!model.isReading());
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(finished.at(0).ok);
+        QCOMPARE(names(model), QStringList{"Okami"});
+        model.setSearchText(QString());
+        QCOMPARE(names(model), (QStringList{"Apple", "Okami", "zebra"}));
+
+        // A change stored and read again while a read is under way: the late end of that
+        // read neither lists what it found nor says it is over.
+        model.readInBackground();
+        QVERIFY(dbInsertGame(Game("Banana", "00000004")));
+        QVERIFY(model.reload().ok);
+        QVERIFY(!model.isReading());
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(names(model), (QStringList{"Apple", "Banana", "Okami", "zebra"}));
+
+        // What needs every game waits for them.
+        model.readInBackground();
+        model.finishReading();
+        QCOMPARE(model.gameCount(), 4);
+        QCOMPARE(finished.size(), 2);
+
+        QVERIFY(QSqlQuery(databaseConnection()).exec("ALTER TABLE Games RENAME TO Gone"));
+        model.readInBackground();
+        QTRY_COMPARE(finished.size(), 3);
+        const Result failed = finished.at(2);
+        QVERIFY(!failed.ok);
+        QVERIFY2(failed.reason.contains("Games"), qPrintable(failed.reason));
+        QCOMPARE(model.rowCount(), 0);
+
+        // A list that goes while it reads waits for the read to end.
+        auto* going = new GameListModel(nullptr);
+        going->readInBackground();
+        delete going;
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGameListModel)

@@ -773,6 +773,39 @@ private slots:
     }
 
     // An empty list tells what to do: add or import games, or clear the search.
+    // The program's own start and a merge read the list on a worker thread: the window
+    // says so meanwhile, and afterwards the list, its selection and its counts are those
+    // of a read that held the window back.
+    void readsTheListInTheBackground()
+    {
+        Library library(sample);
+        QVERIFY(dbInsertCheat(Cheat(0, "A1B2C3D4", "Cheat", "20000000 00000001", true)));
+        library.showActive();
+        auto* counts = library.window->findChild<QLabel*>("countsLabel");
+        QTRY_COMPARE(counts->text(), QString("6 games, 1 cheat switched on"));
+        // Rows in order: apple, Assassin's Creed, Baldur's Gate, Devil May Cry 3, Okami, Zelda.
+        library.select({4, 1});
+        QVERIFY(dbInsertGame(Game("Beyond Good & Evil", "BE000001")));
+
+        library.view->refreshInBackground();
+        QCOMPARE(library.view->hintText(), QString("Reading the library..."));
+        QCOMPARE(library.view->model()->rowCount(), 0);
+        QTRY_COMPARE(library.view->model()->rowCount(), sample.size() + 1);
+        QCOMPARE(library.view->hintText(), QString());
+        Game current;
+        QVERIFY(library.view->currentGame(&current));
+        QCOMPARE(current.getCrc(), QString("A1B2C3D4"));
+        QCOMPARE(library.view->selectionModel()->selectedRows().size(), 2);
+        QTRY_COMPARE(counts->text(), QString("7 games, 1 cheat switched on"));
+
+        PromptScript quiet;
+        MainWindow started(GameView::FirstRead::InBackground);
+        auto* view = started.findChild<GameView*>("gameView");
+        QCOMPARE(view->hintText(), QString("Reading the library..."));
+        QTRY_COMPARE(view->model()->rowCount(), sample.size() + 1);
+        QCOMPARE(view->model()->index(0, 0).data().toString(), QString("apple"));
+    }
+
     void emptyListShowsAHint()
     {
         const QString noGames =
