@@ -2,7 +2,7 @@
 
 #include "app/data/SearchKey.h"
 
-#include <QStringView>
+#include <QtAlgorithms>
 #include <cstring>
 
 namespace {
@@ -10,18 +10,26 @@ namespace {
 // hold it (a search field takes no control characters), and a search that does finds
 // nothing.
 const QChar separator(0);
+
+int words(int entries)
+{
+    return (entries + 63) / 64;
+}
 } // namespace
 
 void SearchIndex::clear()
 {
     m_text.clear();
     m_starts.clear();
-    m_counts.fill(0);
+    m_reserved = 0;
+    for (Bits& bits : m_holding)
+        Bits().swap(bits);
 }
 
 void SearchIndex::reserve(int entries)
 {
     m_starts.reserve(entries);
+    m_reserved = entries;
     // Room for a name of some thirty characters and a CRC per entry.
     m_text.reserve(entries * 48);
 }
@@ -29,6 +37,18 @@ void SearchIndex::reserve(int entries)
 void SearchIndex::startEntry()
 {
     m_starts.append(m_text.size());
+}
+
+void SearchIndex::mark(ushort character)
+{
+    Bits& bits = m_holding[character];
+    const int entry = m_starts.size() - 1;
+    if (bits.size() <= std::size_t(entry / 64)) {
+        if (bits.empty())
+            bits.reserve(std::size_t(words(qMax(m_reserved, entry + 1))));
+        bits.resize(std::size_t(entry / 64 + 1), 0);
+    }
+    bits[std::size_t(entry / 64)] |= std::uint64_t(1) << (entry % 64);
 }
 
 void SearchIndex::addText(const QString& text)
@@ -47,7 +67,7 @@ void SearchIndex::addText(const QString& text)
             const QString folded = SearchKey::fold(text);
             for (const QChar f : folded) {
                 if (f.unicode() < 128)
-                    ++m_counts[f.unicode()];
+                    mark(f.unicode());
             }
             m_text += folded;
             m_text += separator;
@@ -58,61 +78,90 @@ void SearchIndex::addText(const QString& text)
         out[i] = QChar(c);
     }
     for (int i = 0; i < size; ++i)
-        ++m_counts[out[i].unicode()];
+        mark(out[i].unicode());
     out[size] = separator;
 }
 
-int SearchIndex::rarest(const QString& pattern) const
+bool SearchIndex::candidates(const QString& pattern, Bits* bits, bool* all) const
 {
-    int anchor = 0;
-    for (int i = 1; i < pattern.size(); ++i) {
-        const auto count = [this](QChar c) {
-            return c.unicode() < 128 ? m_counts[c.unicode()] : 0;
-        };
-        if (count(pattern.at(i)) < count(pattern.at(anchor)))
-            anchor = i;
+    *all = true;
+    for (const QChar c : pattern) {
+        const ushort code = c.unicode();
+        if (code == separator.unicode())
+            return false;
+        if (code >= 128)
+            continue;
+        const Bits& holding = m_holding[code];
+        if (holding.empty())
+            return false;
+        if (*all) {
+            *bits = holding;
+            *all = false;
+            continue;
+        }
+        // An entry past the end of a character's bits does not hold it.
+        if (bits->size() > holding.size())
+            bits->resize(holding.size());
+        for (std::size_t word = 0; word < bits->size(); ++word)
+            (*bits)[word] &= holding[word];
     }
-    return anchor;
+    return true;
+}
+
+bool SearchIndex::holds(int entry, const QString& pattern) const
+{
+    const int begin = m_starts.at(entry);
+    const int end = entry + 1 < m_starts.size() ? m_starts.at(entry + 1) : m_text.size();
+    const ushort* text = reinterpret_cast<const ushort*>(m_text.constData());
+    const ushort* wanted = reinterpret_cast<const ushort*>(pattern.constData());
+    const int size = pattern.size();
+    const ushort first = wanted[0];
+    // The entry's texts as one stretch: their separators keep a match within one of them,
+    // as the pattern holds none. A plain loop: the texts are a few dozen characters, and
+    // most places fail at the first or second character.
+    if (size == 1) {
+        for (int at = begin; at < end; ++at) {
+            if (text[at] == first)
+                return true;
+        }
+        return false;
+    }
+    const ushort second = wanted[1];
+    const std::size_t rest = std::size_t(size - 2) * sizeof(ushort);
+    for (int at = begin; at + size <= end; ++at) {
+        if (text[at] == first && text[at + 1] == second &&
+            (rest == 0 || std::memcmp(text + at + 2, wanted + 2, rest) == 0))
+            return true;
+    }
+    return false;
 }
 
 QVector<int> SearchIndex::find(const QString& typed) const
 {
     QVector<int> found;
     const QString pattern = SearchKey::fold(typed);
-    if (pattern.isEmpty() || pattern.contains(separator) || m_starts.isEmpty())
+    if (pattern.isEmpty() || m_starts.isEmpty())
         return found;
-
-    // Look for the pattern's rarest character with the plain character search, which
-    // runs through memory many characters at a time, and compare the whole pattern only
-    // where it occurs: far fewer places than a scan character by character would try.
-    // Characters beyond ASCII count as rare.
-    const int anchor = rarest(pattern);
-    const QChar anchorChar = pattern.at(anchor);
-    const QChar* text = m_text.constData();
-    const int length = m_text.size();
-    const int size = pattern.size();
+    Bits bits;
+    bool all = false;
+    if (!candidates(pattern, &bits, &all))
+        return found;
+    // One character: its set is the answer.
+    const bool sure = pattern.size() == 1 && !all;
     const int entries = m_starts.size();
-    int entry = 0;
-    int from = anchor;
-    while (from < length) {
-        const int at = m_text.indexOf(anchorChar, from);
-        if (at < 0)
-            break;
-        const int start = at - anchor;
-        if (start + size > length ||
-            std::memcmp(text + start, pattern.constData(), size * sizeof(QChar)) != 0) {
-            from = at + 1;
-            continue;
+    if (all) {
+        for (int entry = 0; entry < entries; ++entry) {
+            if (holds(entry, pattern))
+                found.append(entry);
         }
-        // Matches come in ascending order, so the entry holding this one is found by
-        // walking on from the last. A match never spans two texts: the pattern holds no
-        // separator.
-        while (entry + 1 < entries && m_starts.at(entry + 1) <= start)
-            ++entry;
-        found.append(entry);
-        if (entry + 1 >= entries)
-            break;
-        from = m_starts.at(entry + 1) + anchor;
+        return found;
+    }
+    for (std::size_t word = 0; word < bits.size(); ++word) {
+        for (std::uint64_t left = bits[word]; left != 0; left &= left - 1) {
+            const int entry = int(word * 64) + int(qCountTrailingZeroBits(left));
+            if (sure || holds(entry, pattern))
+                found.append(entry);
+        }
     }
     return found;
 }
@@ -121,34 +170,23 @@ QVector<int> SearchIndex::findAmong(const QString& typed, const QVector<int>& en
 {
     QVector<int> found;
     const QString pattern = SearchKey::fold(typed);
-    if (pattern.isEmpty() || pattern.contains(separator))
+    if (pattern.isEmpty())
         return found;
-    // Entry by entry costs more per character than the pass over the whole block: beyond
-    // half the list that pass is the quicker, and finds the same entries.
-    if (entries.size() > m_starts.size() / 2)
-        return find(typed);
-    const int anchor = rarest(pattern);
-    const QChar anchorChar = pattern.at(anchor);
-    const QChar* text = m_text.constData();
-    const int size = pattern.size();
+    Bits bits;
+    bool all = false;
+    if (!candidates(pattern, &bits, &all))
+        return found;
+    const bool sure = pattern.size() == 1 && !all;
     for (const int entry : entries) {
         if (entry < 0 || entry >= m_starts.size())
             continue;
-        const int begin = m_starts.at(entry);
-        const int end = entry + 1 < m_starts.size() ? m_starts.at(entry + 1) : m_text.size();
-        // The entry's texts as one stretch: their separators keep a match within one of
-        // them, as the pattern holds none. The rarest character is looked for as in find().
-        const QStringView texts(text + begin, end - begin);
-        for (qsizetype at = texts.indexOf(anchorChar, anchor); at >= 0;
-             at = texts.indexOf(anchorChar, at + 1)) {
-            const qsizetype start = at - anchor;
-            if (start + size > texts.size())
-                break;
-            if (std::memcmp(texts.data() + start, pattern.constData(), size * sizeof(QChar)) == 0) {
-                found.append(entry);
-                break;
-            }
+        if (!all) {
+            const std::size_t word = std::size_t(entry / 64);
+            if (word >= bits.size() || !(bits[word] & (std::uint64_t(1) << (entry % 64))))
+                continue;
         }
+        if (sure || holds(entry, pattern))
+            found.append(entry);
     }
     return found;
 }

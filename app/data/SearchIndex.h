@@ -3,10 +3,15 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <cstdint>
+#include <vector>
 
-// The searchable texts of a list, folded (SearchKey) and kept in one block of memory, so
-// that a search is one sequential pass over the whole list: at a hundred thousand games
-// that is what keeps each keystroke within a frame.
+// The searchable texts of a list, folded (SearchKey) and kept in one block of memory, with,
+// for every ASCII character, the set of entries whose texts hold it (one bit an entry).
+// A search first narrows the entries to those holding every ASCII character of the typed
+// text, a few word operations per 64 entries, and then looks through the texts of those
+// alone: a single letter, the first of every search, costs no text at all, and at a
+// hundred thousand games no keystroke needs more than a frame.
 class SearchIndex
 {
 public:
@@ -24,17 +29,24 @@ public:
     QVector<int> find(const QString& typed) const;
     // The same, looking only among entries (ascending), which must hold every entry that
     // holds the typed text: the entries a search found before, when the typed text holds
-    // that search's text. Each one's own texts are compared, so the cost follows the
-    // entries still listed rather than the whole list.
+    // that search's text. The cost follows the entries still listed rather than the
+    // whole list.
     QVector<int> findAmong(const QString& typed, const QVector<int>& entries) const;
 
 private:
-    // Where in pattern its rarest character is: the one a search looks for first.
-    int rarest(const QString& pattern) const;
+    using Bits = std::vector<std::uint64_t>;
+
+    // The entries holding every ASCII character of pattern, as bits; false when no entry
+    // can hold it (a character no text holds, or a separator).
+    bool candidates(const QString& pattern, Bits* bits, bool* all) const;
+    // Whether one of entry's texts holds pattern (folded, at least one character).
+    bool holds(int entry, const QString& pattern) const;
+    void mark(ushort character);
 
     QString m_text;        // every folded text, each followed by a separator
     QVector<int> m_starts; // where each entry's texts begin in m_text
-    // How often each ASCII character occurs in m_text: a search looks for the rarest
-    // character of the typed text and compares the rest around it.
-    std::array<int, 128> m_counts{};
+    int m_reserved = 0;
+    // Per ASCII character, one bit per entry whose texts hold it; empty for a character
+    // no text holds.
+    std::array<Bits, 128> m_holding;
 };
