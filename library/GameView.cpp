@@ -13,6 +13,7 @@
 #include "library/GameCommands.h"
 #include "library/GameDelete.h"
 #include "library/GameExport.h"
+#include "library/GameListDelegate.h"
 #include "library/GameListModel.h"
 #include "library/GameUpload.h"
 #include "library/Game_UI.h"
@@ -38,6 +39,7 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 // Says when a read in the background has listed the games (off unless asked for through
 // QT_LOGGING_RULES="nkr.gamelist.debug=true"): the benchmark times the start up to it.
@@ -111,6 +113,7 @@ GameView::GameView(QWidget* parent, FirstRead firstRead) : QTableView(parent)
     m_model = new GameListModel(this);
     m_model->setObjectName("gameModel");
     setModel(m_model);
+    setItemDelegate(new GameListDelegate(this));
     m_countTimer = new QTimer(this);
     m_countTimer->setObjectName("countTimer");
     m_countTimer->setSingleShot(true);
@@ -167,8 +170,14 @@ void GameView::find(QString text)
     }
     // The list stays where the user is looking while the search narrows it.
     reselectRows(rows, current < 0 ? -1 : m_model->rowOfGame(current), false);
-    // Measuring the CRCs in sight also lays the headers out before the paint.
-    sizeColumns();
+    // The columns keep their widths: a search shows no CRC the last read did not size
+    // the column for (see sizeColumns), and measuring the ones in sight would lay out
+    // their texts once more than the paint does.
+    sizeColumns(false);
+    // The headers, too, would lay out their new sections only after the first paint, and
+    // have the list painted again: asking their length lays them out now.
+    std::ignore = verticalHeader()->length();
+    std::ignore = horizontalHeader()->length();
     // The view would lay out the new rows (scroll bar, row numbers) only after the first
     // paint and then paint the list a second time; laid out now, one paint shows it all.
     executeDelayedItemsLayout();
@@ -198,7 +207,7 @@ void GameView::listRead(const Result& read, const QStringList& selected, const Q
     if (!read.ok)
         emit writeToStatusbar(read.reason);
     reselect(selected, current, true);
-    sizeColumns();
+    sizeColumns(true);
     fixRowNumberWidth();
     scheduleCounts();
 }
@@ -291,32 +300,36 @@ void GameView::reselectRows(const QVector<int>& rows, int currentRow, bool scrol
     setAutoScroll(scrolls);
 }
 
-void GameView::sizeColumns()
+void GameView::sizeColumns(bool measureCrcs)
 {
-    // The CRC column is measured over as many rows as the window can show: the view
-    // shows the top of the list after a reload, and before the first show the window
-    // already has the size it will open at. Measuring every row would make each keystroke
-    // cost time in proportion to the size of the library.
-    const int rows = window()->height() / qMax(1, verticalHeader()->minimumSectionSize()) + 1;
     QHeaderView* header = horizontalHeader();
-    header->setResizeContentsPrecision(rows);
-    // The CRC column is at least as wide as eight of the widest hexadecimal digit, the
-    // widest a CRC can be: so it keeps its width from one search to the next, where one
-    // that followed the CRCs in sight would lay the list out, and paint it, a second time
-    // after each keystroke.
-    int digit = 0;
-    for (const QChar hex : QStringLiteral("0123456789ABCDEF"))
-        digit = qMax(digit, fontMetrics().horizontalAdvance(hex));
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    // The name takes the width the CRC leaves: however long a name is, the CRC stays in
-    // sight, whole.
-    if (header->count() > 1) {
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        header->setSectionResizeMode(1, QHeaderView::Fixed);
-        header->resizeSection(
-            1,
-            qMax(qMax(sizeHintForColumn(1), header->sectionSizeHint(1)), 8 * digit + margins) + 20);
+    if (header->count() < 2)
+        return;
+    if (measureCrcs || m_crcWidth < 0) {
+        // The CRC column is measured over as many rows as the window can show: the view
+        // shows the top of the list after a reload, and before the first show the window
+        // already has the size it will open at. Measuring every row would make each
+        // keystroke cost time in proportion to the size of the library.
+        const int rows = window()->height() / qMax(1, verticalHeader()->minimumSectionSize()) + 1;
+        header->setResizeContentsPrecision(rows);
+        // The CRC column is at least as wide as eight of the widest hexadecimal digit, the
+        // widest a CRC can be: so it keeps its width from one search to the next, where one
+        // that followed the CRCs in sight would lay the list out, and paint it, a second
+        // time after each keystroke.
+        int digit = 0;
+        for (const QChar hex : QStringLiteral("0123456789ABCDEF"))
+            digit = qMax(digit, fontMetrics().horizontalAdvance(hex));
+        const int margins =
+            2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        m_crcWidth =
+            qMax(qMax(sizeHintForColumn(1), header->sectionSizeHint(1)), 8 * digit + margins) + 20;
     }
+    // A reset of the list gives the header its sections anew: the widths are set again
+    // each time. The name takes the width the CRC leaves: however long a name is, the CRC
+    // stays in sight, whole.
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::Fixed);
+    header->resizeSection(1, m_crcWidth);
 }
 
 void GameView::manageCheats()

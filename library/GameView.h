@@ -101,7 +101,10 @@ private:
     // What follows every read of the list: its failure said, the games selected before
     // selected again, the columns sized, the counts updated.
     void listRead(const Result& read, const QStringList& selected, const QString& current);
-    void sizeColumns();
+    // Sizes the columns: the CRC's to the widest a CRC can be, or wider where measureCrcs
+    // finds a wider text among the rows in sight; without measureCrcs, to the width the
+    // last measure found.
+    void sizeColumns(bool measureCrcs);
     void fixRowNumberWidth();
     // Counts the games and the switched-on cheats again, soon (see m_countTimer).
     void scheduleCounts();
@@ -165,4 +168,5 @@ private:
     QStringList m_selectedBeforeRead;
     QString m_currentBeforeRead;
     int m_cheatsOn = -1;
+    int m_crcWidth = -1; // the CRC column's width, as last measured
 };

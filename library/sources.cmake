@@ -1,4 +1,5 @@
 list(APPEND NKR_UI_SOURCES
+    library/GameListDelegate.cpp library/GameListDelegate.h
     library/GameListModel.cpp library/GameListModel.h
     library/DatabaseMergeRun.cpp library/DatabaseMergeRun.h
     library/GameCommands.cpp library/GameCommands.h
