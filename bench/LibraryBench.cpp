@@ -240,6 +240,13 @@ void mergeThroughMenu(MenuBar* menu, const QString& second)
     PromptScript prompt;
     prompt.answer(QMessageBox::Yes).answer(second);
     menu->importDatabase();
+    // The list reads the merged library on a worker thread: the merge is over for the user
+    // once it shows the games.
+    const GameView* view = menu->window()->findChild<GameView*>();
+    QElapsedTimer reading;
+    reading.start();
+    while (view && view->gameModel()->isReading() && reading.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 } // namespace
 

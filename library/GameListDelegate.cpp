@@ -14,7 +14,8 @@ void GameListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
     // Anything beyond a line of text (an icon, a check box) is left to the style.
-    if (item.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator)) {
+    if (item.features &
+        (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }

@@ -68,8 +68,18 @@ private slots:
         entries << Entry{"xy", "zw"};
         const SearchIndex index = indexOf(entries);
 
-        QStringList patterns = {"yz", "xyz", "ss", "SS", "e", "E", "\u00e9a", "q", "qq",
-                                "\u65e5", "\u65e5\u65e5a", "aaaaaaaaaaaaaaaaaaaaa"};
+        QStringList patterns = {"yz",
+                                "xyz",
+                                "ss",
+                                "SS",
+                                "e",
+                                "E",
+                                "\u00e9a",
+                                "q",
+                                "qq",
+                                "\u65e5",
+                                "\u65e5\u65e5a",
+                                "aaaaaaaaaaaaaaaaaaaaa"};
         for (const QChar first : alphabet) {
             patterns << QString(first);
             for (const QChar second : alphabet)
