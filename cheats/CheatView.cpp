@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QToolTip>
 #include <QUndoStack>
+#include <algorithm>
 
 CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_game(game)
 {
@@ -134,12 +135,27 @@ void CheatView::sizeColumns()
     QHeaderView* header = horizontalHeader();
     if (header->count() > CheatListModel::StateColumn) {
         header->setSectionResizeMode(CheatListModel::DescColumn, QHeaderView::Stretch);
-        header->setSectionResizeMode(CheatListModel::StateColumn, QHeaderView::ResizeToContents);
+        // The state column shows a check box and its title, whatever the states: sized to
+        // fit them once, it is not measured again over a thousand rows after every switch
+        // (a column sized to its contents is, on every change of its cells).
+        header->setSectionResizeMode(CheatListModel::StateColumn, QHeaderView::Fixed);
+        header->resizeSection(CheatListModel::StateColumn, stateColumnWidth());
     }
     // Here rather than in the constructor: its first reload comes through here as well.
     hideColumn(CheatListModel::IdColumn);
     hideColumn(CheatListModel::CrcColumn);
     hideColumn(CheatListModel::LinesColumn);
+}
+
+int CheatView::stateColumnWidth() const
+{
+    // The cells draw a box whatever their stored text says (CheatStateDelegate::sizeHint:
+    // the box and a margin), so only the title and the box count.
+    const QHeaderView* header = horizontalHeader();
+    const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 8;
+    return qBound(header->minimumSectionSize(),
+                  qMax(header->sectionSizeHint(CheatListModel::StateColumn), box),
+                  header->maximumSectionSize());
 }
 
 bool CheatView::hasUnsavedChanges() const
@@ -188,10 +204,28 @@ void CheatView::editCheat()
 // Read before anything is changed: a reload renumbers the rows.
 QList<std::uint32_t> CheatView::selectedIds() const
 {
+    // From the selected ranges, each a run of whole rows (the list selects rows): asking
+    // each row whether it is selected, as selectedRows() does, walks every range again for
+    // every row of a game of thousands.
+    QVector<int> rows;
+    const int lastColumn = m_model->columnCount() - 1;
+    const QItemSelection selection = selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.isValid())
+            continue;
+        const bool wholeRows = range.left() == 0 && range.right() == lastColumn;
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (wholeRows || selectionModel()->isRowSelected(row, QModelIndex()))
+                rows.append(row);
+        }
+    }
+    // Ranges may overlap; each row counts once, in list order.
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     QList<std::uint32_t> ids;
-    const QModelIndexList rows = selectionModel()->selectedRows(CheatListModel::IdColumn);
-    for (const QModelIndex& row : rows)
-        ids.append(m_model->data(row).toUInt());
+    ids.reserve(rows.size());
+    for (int row : rows)
+        ids.append(m_model->id(row));
     return ids;
 }
 
@@ -200,7 +234,7 @@ QList<std::uint32_t> CheatView::targetIds() const
     QList<std::uint32_t> ids = selectedIds();
     const QModelIndex current = currentIndex();
     if (ids.isEmpty() && current.isValid())
-        ids << m_model->data(m_model->index(current.row(), CheatListModel::IdColumn)).toUInt();
+        ids << m_model->id(current.row());
     return ids;
 }
 

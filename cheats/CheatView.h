@@ -83,6 +83,8 @@ private:
     // The context menu of the current row, where that row is (the Menu key, Shift+F10).
     void openMenuAtCurrent();
     void sizeColumns();
+    // What sizing the state column to its contents gives: its title, or a cell's check box.
+    int stateColumnWidth() const;
     void setAll(bool enabled);
     // Whether a change of state leaves every row where it is (the list is sorted by title).
     bool statesChangeInPlace() const;
