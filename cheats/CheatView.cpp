@@ -14,6 +14,7 @@
 #include "cheats/Cheat_UI.h"
 #include "cheats/PnachSave.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFont>
@@ -445,6 +446,32 @@ QString CheatView::hintText() const
     return EmptyListHint::text(model()->rowCount(), m_model->isFiltered(),
                                "No cheats yet: add one (Ctrl+N) or import the game's .pnach "
                                "file (Games menu of the main window).");
+}
+
+void CheatView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                            const QVector<int>& roles)
+{
+    // States switched in place change the state column alone: only it is drawn again.
+    // The table would draw every row in sight, and laying out the titles' text is most of
+    // what a paint of the list costs.
+    const int state = CheatListModel::StateColumn;
+    if (!topLeft.isValid() || topLeft == bottomRight || topLeft.column() != state ||
+        bottomRight.column() != state) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    if (isVisible())
+        viewport()->update(
+            QRect(columnViewportPosition(state), 0, columnWidth(state), viewport()->height()));
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent changed(this,
+                                                 QAccessibleTableModelChangeEvent::DataChanged);
+        changed.setFirstRow(topLeft.row());
+        changed.setFirstColumn(state);
+        changed.setLastRow(bottomRight.row());
+        changed.setLastColumn(state);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void CheatView::paintEvent(QPaintEvent* event)

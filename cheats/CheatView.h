@@ -75,6 +75,10 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
+protected slots:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QVector<int>& roles = QVector<int>()) override;
+
 private:
     QList<std::uint32_t> selectedIds() const;
     // The cheats an action takes: the selected ones, or the one of the current row when

@@ -87,26 +87,39 @@ bool run(QSqlQuery& query, const QString& statement, const QVariantList& values,
     return false;
 }
 
-// The states of the cheats matched by %2, each as it is stored. The usual two come back
-// as numbers (1 for "x", 0 for the empty text) rather than as texts to convert, the
-// rest (NULL, what another tool wrote) as stored.
-const char* const readStatesOf =
-    "SELECT id, CASE state WHEN 'x' THEN 1 WHEN '' THEN 0 END, CASE WHEN state IN ('x', '') "
-    "THEN NULL ELSE state END FROM `Cheats` WHERE %1 IN (%2) ORDER BY id";
+// The states of the cheats matched by %2, one number a cheat: its id and whether its
+// state is "x" (1), the empty text (0) or another (2: NULL, what another tool wrote, read
+// as stored next). Qt makes a value of every column of every row, most of what reading
+// thousands of states costs: one number a row is the least it can make.
+const char* const readStatesOf = "SELECT id * 4 + CASE state WHEN 'x' THEN 1 WHEN '' THEN 0 ELSE 2 "
+                                 "END FROM `Cheats` WHERE %1 IN (%2) ORDER BY id";
+
+// 1 for "x", 0 for the empty text, -1 for any other state (NULL, a blob, another text):
+// the two usual states compared without QVariant's comparison, which costs more than the
+// rest of a switch of thousands of cheats.
+int usual(const QVariant& state)
+{
+    if (state.isNull() || state.userType() != QMetaType::QString)
+        return -1;
+    const auto* text = static_cast<const QString*>(state.constData());
+    return *text == QLatin1String("x") ? 1 : text->isEmpty() ? 0 : -1;
+}
 
 // Equal as stored: NULL, the empty text and a blob are three things.
 bool sameState(const QVariant& a, const QVariant& b)
 {
+    const int usualA = usual(a);
+    const int usualB = usual(b);
+    if (usualA >= 0 || usualB >= 0)
+        return usualA == usualB;
     return a.isNull() == b.isNull() && a.userType() == b.userType() && a == b;
 }
 
-// What the switch statement below makes of a stored state, as dbToggleCheats does: "x"
+// Whether the switch statement below makes to of from, as dbToggleCheats does: "x"
 // becomes the empty text, anything else "x".
-QVariant switched(const QVariant& state)
+bool switchesTo(const QVariant& from, const QVariant& to)
 {
-    const bool on = !state.isNull() && state.userType() == QMetaType::QString &&
-                    state.toString() == QLatin1String("x");
-    return on ? QVariant(QString("")) : QVariant(QStringLiteral("x"));
+    return usual(to) == (usual(from) == 1 ? 0 : 1);
 }
 } // namespace
 
@@ -142,12 +155,30 @@ bool RowSnapshot::readStates(const QString& statement, const QStringList& values
 {
     const QVariant on(QStringLiteral("x"));
     const QVariant off(QString(""));
-    return readEach(statement, values, [&](const QSqlQuery& query) {
-        const QVariant usual = query.value(1);
-        states->append({query.value(0).toUInt(), usual.isNull()       ? query.value(2)
-                                                 : usual.toInt() == 1 ? on
-                                                                      : off});
+    QList<std::uint32_t> others;
+    const bool read = readEach(statement, values, [&](const QSqlQuery& query) {
+        const qulonglong number = query.value(0).toULongLong();
+        const auto id = std::uint32_t(number / 4);
+        if (number % 4 == 2)
+            others << id;
+        states->append({id, number % 4 == 1 ? on : off});
     });
+    if (!read || others.isEmpty())
+        return read;
+    QHash<std::uint32_t, QVariant> stored;
+    if (!inParts(others, [&](const QStringList& part) {
+            return readEach("SELECT id, state FROM `Cheats` WHERE id IN (%1)", part,
+                            [&](const QSqlQuery& query) {
+                                stored.insert(query.value(0).toUInt(), query.value(1));
+                            });
+        }))
+        return false;
+    for (State& cheat : *states) {
+        const auto found = stored.constFind(cheat.id);
+        if (found != stored.constEnd())
+            cheat.state = *found;
+    }
+    return true;
 }
 
 RowSnapshot RowSnapshot::takeStates(const QList<std::uint32_t>& ids)
@@ -320,7 +351,7 @@ bool RowSnapshot::writeStates(const QVector<State>& stored, QString* error) cons
         wanted[i] = int(known - values.cbegin());
         if (known == values.cend())
             values.append(state);
-        switches[i] = sameState(state, switched(now.state));
+        switches[i] = switchesTo(now.state, state);
     }
 
     // Kinds of run: 0 none (the row keeps its state), 1 switched, 2 + v set to values[v].
@@ -343,11 +374,12 @@ bool RowSnapshot::writeStates(const QVector<State>& stored, QString* error) cons
     QVector<int> next(kinds);
     for (int row = 0; row < rows; ++row) {
         next.fill(never);
+        const bool joined = joins(row);
         for (int kind = 0; kind < kinds; ++kind) {
             if (!fits(row, kind))
                 continue;
             for (int before = 0; before < kinds; ++before) {
-                const bool goesOn = kind == before && joins(row);
+                const bool goesOn = kind == before && joined;
                 const int count = runs.at(before) + (kind != 0 && !goesOn ? 1 : 0);
                 if (count < next.at(kind)) {
                     next[kind] = count;
