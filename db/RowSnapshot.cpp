@@ -89,10 +89,11 @@ bool run(QSqlQuery& query, const QString& statement, const QVariantList& values,
 
 // The states of the cheats matched by %2, one number a cheat: its id and whether its
 // state is "x" (1), the empty text (0) or another (2: NULL, what another tool wrote, read
-// as stored next). Qt makes a value of every column of every row, most of what reading
-// thousands of states costs: one number a row is the least it can make.
-const char* const readStatesOf = "SELECT id * 4 + CASE state WHEN 'x' THEN 1 WHEN '' THEN 0 ELSE 2 "
-                                 "END FROM `Cheats` WHERE %1 IN (%2) ORDER BY id";
+// as stored next), all in one text ("4117,4120,..."). Qt makes a value of every column of
+// every row, which costs more than SQLite's reading of a game's states: one row is the
+// least it can make.
+const char* const readStatesOf = "SELECT group_concat(id * 4 + CASE state WHEN 'x' THEN 1 WHEN '' "
+                                 "THEN 0 ELSE 2 END) FROM `Cheats` WHERE %1 IN (%2)";
 
 // 1 for "x", 0 for the empty text, -1 for any other state (NULL, a blob, another text):
 // the two usual states compared without QVariant's comparison, which costs more than the
@@ -156,13 +157,27 @@ bool RowSnapshot::readStates(const QString& statement, const QStringList& values
     const QVariant on(QStringLiteral("x"));
     const QVariant off(QString(""));
     QList<std::uint32_t> others;
+    const int start = states->size();
     const bool read = readEach(statement, values, [&](const QSqlQuery& query) {
-        const qulonglong number = query.value(0).toULongLong();
-        const auto id = std::uint32_t(number / 4);
-        if (number % 4 == 2)
-            others << id;
-        states->append({id, number % 4 == 1 ? on : off});
+        const QString numbers = query.value(0).toString();
+        qulonglong number = 0;
+        for (int i = 0; i <= numbers.size(); ++i) {
+            if (i < numbers.size() && numbers.at(i) != QLatin1Char(',')) {
+                number = number * 10 + qulonglong(numbers.at(i).unicode() - '0');
+                continue;
+            }
+            if (i == 0)
+                break; // no cheats: NULL
+            const auto id = std::uint32_t(number / 4);
+            if (number % 4 == 2)
+                others << id;
+            states->append({id, number % 4 == 1 ? on : off});
+            number = 0;
+        }
     });
+    // group_concat keeps no order of its own.
+    std::sort(states->begin() + start, states->end(),
+              [](const State& a, const State& b) { return a.id < b.id; });
     if (!read || others.isEmpty())
         return read;
     QHash<std::uint32_t, QVariant> stored;
