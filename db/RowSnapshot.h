@@ -26,7 +26,9 @@ public:
     // Only the states of the cheats of crc: for switching them all.
     static RowSnapshot takeStates(const QString& crc);
     // Only the states of the cheats of ids (present or not): for switching some. States
-    // alone keep the undo of a switch as cheap as the switch.
+    // alone keep the undo of a switch as cheap as the switch. The rare states other than
+    // "x" and the empty text take a second statement: both take* of states belong inside
+    // a transaction (change(), restore()).
     static RowSnapshot takeStates(const QList<std::uint32_t>& ids);
     // The same rows as this snapshot, read again now.
     RowSnapshot takeAgain() const;
