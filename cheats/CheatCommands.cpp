@@ -2,7 +2,8 @@
 
 #include "db/Database.h"
 
-#include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace {
 // "Delete cheat", "Delete 3 cheats".
@@ -43,39 +44,43 @@ SnapshotCommand* CheatCommands::toggle(const QString& crc, const QList<std::uint
     // Only the states change, and only they are kept. A few cheats are read by id; many
     // (a selection of the whole game) through the game, in one statement: a statement of
     // hundreds of ids costs SQLite more to parse than reading every state of the game.
+    // Read through the game, the switch goes in runs of cheats next to each other in it:
+    // the whole game selected is one statement.
     const bool byGame = ids.size() > 64;
-    return new SnapshotCommand(
+    return SnapshotCommand::certain(
         counted("Switch", ids.size()),
         [crc, ids, byGame] {
             return byGame ? RowSnapshot::takeStates(crc) : RowSnapshot::takeStates(ids);
         },
-        [ids] { return dbToggleCheats(ids); }, std::move(hooks),
         [ids](const RowSnapshot& before) {
-            // As the statement does: "x" becomes empty, anything else "x"; an id listed
-            // twice flips once.
-            const QSet<std::uint32_t> flipped(ids.cbegin(), ids.cend());
-            return before.withStates([flipped](std::uint32_t id, const QVariant& state) {
-                if (!flipped.contains(id))
+            // As dbToggleCheats switches: "x" becomes empty, anything else "x"; an id
+            // listed twice switches once.
+            std::vector<std::uint32_t> flipped(ids.cbegin(), ids.cend());
+            std::sort(flipped.begin(), flipped.end());
+            return before.withStates([&flipped](std::uint32_t id, const QVariant& state) {
+                if (!std::binary_search(flipped.cbegin(), flipped.cend(), id))
                     return state;
-                return QVariant(!state.isNull() && state.toString() == QLatin1String("x")
+                return QVariant(!state.isNull() && state.userType() == QMetaType::QString &&
+                                        state.toString() == QLatin1String("x")
                                     ? QString("")
                                     : QStringLiteral("x"));
             });
-        });
+        },
+        std::move(hooks));
 }
 
 SnapshotCommand* CheatCommands::setAll(const QString& crc, bool enabled, Hooks hooks)
 {
     // Only the states change: the snapshot holds them alone, which keeps undoing "Enable
     // all" on a game of thousands of cheats as cheap as the change itself.
-    return new SnapshotCommand(
+    return SnapshotCommand::certain(
         enabled ? "Enable all" : "Disable all", [crc] { return RowSnapshot::takeStates(crc); },
-        [crc, enabled] { return dbSetAllCheats(crc, enabled); }, std::move(hooks),
         [enabled](const RowSnapshot& before) {
             return before.withStates([enabled](std::uint32_t, const QVariant&) {
                 return QVariant(enabled ? QStringLiteral("x") : QString(""));
             });
-        });
+        },
+        std::move(hooks));
 }
 
 SnapshotCommand* CheatCommands::importFile(const QString& crc, std::function<Result()> import,

@@ -1,7 +1,7 @@
 #include "cheats/CheatListModel.h"
 
-#include <QSet>
 #include <algorithm>
+#include <vector>
 
 using Entry = LibraryReader::CheatRow;
 
@@ -45,10 +45,13 @@ Result CheatListModel::reload(int sort)
 
 void CheatListModel::toggleStates(const QList<std::uint32_t>& ids)
 {
-    const QSet<std::uint32_t> flipped(ids.begin(), ids.end());
+    std::vector<std::uint32_t> flipped(ids.cbegin(), ids.cend());
+    std::sort(flipped.begin(), flipped.end());
+    const QString on = QStringLiteral("x");
+    const QString off("");
     for (Entry& entry : entries()) {
-        if (flipped.contains(entry.id))
-            entry.state = entry.state == QLatin1String("x") ? QString("") : QStringLiteral("x");
+        if (std::binary_search(flipped.cbegin(), flipped.cend(), entry.id))
+            entry.state = entry.state == on ? off : on;
     }
     entriesChanged(StateColumn);
 }

@@ -26,13 +26,16 @@ public:
     // current search text. A failed read keeps the cheats listed before and says why.
     Result reload(int sort);
     // The states the database was just given, changed in place (the rows stay where they
-    // are and are not read again): the cheats with these ids flipped as dbToggleCheats
-    // flips them, or every cheat of the game set as dbSetAllCheats sets them.
+    // are and are not read again): the cheats with these ids flipped as CheatCommands::toggle
+    // flips them ("x" becomes empty, anything else "x"), or every cheat of the game set as
+    // CheatCommands::setAll sets them.
     void toggleStates(const QList<std::uint32_t>& ids);
     void setAllStates(bool enabled);
 
     // The cheat on a listed row, enabled when its stored state is not empty.
     Cheat cheat(int row) const;
+    // The id of the cheat on a listed row (row in 0 .. rowCount() - 1).
+    std::uint32_t id(int row) const { return listed(row).id; }
     // The game's cheats that go into its cheat file (stored state "x"), listed or not.
     int switchedOn() const;
 

@@ -14,6 +14,7 @@
 #include "cheats/Cheat_UI.h"
 #include "cheats/PnachSave.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFont>
@@ -24,6 +25,7 @@
 #include <QSet>
 #include <QToolTip>
 #include <QUndoStack>
+#include <algorithm>
 
 CheatView::CheatView(QWidget* parent, const Game& game) : QTableView(parent), m_game(game)
 {
@@ -134,12 +136,27 @@ void CheatView::sizeColumns()
     QHeaderView* header = horizontalHeader();
     if (header->count() > CheatListModel::StateColumn) {
         header->setSectionResizeMode(CheatListModel::DescColumn, QHeaderView::Stretch);
-        header->setSectionResizeMode(CheatListModel::StateColumn, QHeaderView::ResizeToContents);
+        // The state column shows a check box and its title, whatever the states: sized to
+        // fit them once, it is not measured again over a thousand rows after every switch
+        // (a column sized to its contents is, on every change of its cells).
+        header->setSectionResizeMode(CheatListModel::StateColumn, QHeaderView::Fixed);
+        header->resizeSection(CheatListModel::StateColumn, stateColumnWidth());
     }
     // Here rather than in the constructor: its first reload comes through here as well.
     hideColumn(CheatListModel::IdColumn);
     hideColumn(CheatListModel::CrcColumn);
     hideColumn(CheatListModel::LinesColumn);
+}
+
+int CheatView::stateColumnWidth() const
+{
+    // The cells draw a box whatever their stored text says (CheatStateDelegate::sizeHint:
+    // the box and a margin), so only the title and the box count.
+    const QHeaderView* header = horizontalHeader();
+    const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 8;
+    return qBound(header->minimumSectionSize(),
+                  qMax(header->sectionSizeHint(CheatListModel::StateColumn), box),
+                  header->maximumSectionSize());
 }
 
 bool CheatView::hasUnsavedChanges() const
@@ -188,10 +205,28 @@ void CheatView::editCheat()
 // Read before anything is changed: a reload renumbers the rows.
 QList<std::uint32_t> CheatView::selectedIds() const
 {
+    // From the selected ranges, each a run of whole rows (the list selects rows): asking
+    // each row whether it is selected, as selectedRows() does, walks every range again for
+    // every row of a game of thousands.
+    QVector<int> rows;
+    const int lastColumn = m_model->columnCount() - 1;
+    const QItemSelection selection = selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.isValid())
+            continue;
+        const bool wholeRows = range.left() == 0 && range.right() == lastColumn;
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (wholeRows || selectionModel()->isRowSelected(row, QModelIndex()))
+                rows.append(row);
+        }
+    }
+    // Ranges may overlap; each row counts once, in list order.
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     QList<std::uint32_t> ids;
-    const QModelIndexList rows = selectionModel()->selectedRows(CheatListModel::IdColumn);
-    for (const QModelIndex& row : rows)
-        ids.append(m_model->data(row).toUInt());
+    ids.reserve(rows.size());
+    for (int row : rows)
+        ids.append(m_model->id(row));
     return ids;
 }
 
@@ -200,7 +235,7 @@ QList<std::uint32_t> CheatView::targetIds() const
     QList<std::uint32_t> ids = selectedIds();
     const QModelIndex current = currentIndex();
     if (ids.isEmpty() && current.isValid())
-        ids << m_model->data(m_model->index(current.row(), CheatListModel::IdColumn)).toUInt();
+        ids << m_model->id(current.row());
     return ids;
 }
 
@@ -411,6 +446,32 @@ QString CheatView::hintText() const
     return EmptyListHint::text(model()->rowCount(), m_model->isFiltered(),
                                "No cheats yet: add one (Ctrl+N) or import the game's .pnach "
                                "file (Games menu of the main window).");
+}
+
+void CheatView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                            const QVector<int>& roles)
+{
+    // States switched in place change the state column alone: only it is drawn again.
+    // The table would draw every row in sight, and laying out the titles' text is most of
+    // what a paint of the list costs.
+    const int state = CheatListModel::StateColumn;
+    if (!topLeft.isValid() || topLeft == bottomRight || topLeft.column() != state ||
+        bottomRight.column() != state) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    if (isVisible())
+        viewport()->update(
+            QRect(columnViewportPosition(state), 0, columnWidth(state), viewport()->height()));
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent changed(this,
+                                                 QAccessibleTableModelChangeEvent::DataChanged);
+        changed.setFirstRow(topLeft.row());
+        changed.setFirstColumn(state);
+        changed.setLastRow(bottomRight.row());
+        changed.setLastColumn(state);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void CheatView::paintEvent(QPaintEvent* event)

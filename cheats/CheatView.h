@@ -75,6 +75,10 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
+protected slots:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QVector<int>& roles = QVector<int>()) override;
+
 private:
     QList<std::uint32_t> selectedIds() const;
     // The cheats an action takes: the selected ones, or the one of the current row when
@@ -83,6 +87,8 @@ private:
     // The context menu of the current row, where that row is (the Menu key, Shift+F10).
     void openMenuAtCurrent();
     void sizeColumns();
+    // What sizing the state column to its contents gives: its title, or a cell's check box.
+    int stateColumnWidth() const;
     void setAll(bool enabled);
     // Whether a change of state leaves every row where it is (the list is sorted by title).
     bool statesChangeInPlace() const;

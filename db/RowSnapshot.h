@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <cstdint>
 #include <functional>
 
@@ -25,7 +26,9 @@ public:
     // Only the states of the cheats of crc: for switching them all.
     static RowSnapshot takeStates(const QString& crc);
     // Only the states of the cheats of ids (present or not): for switching some. States
-    // alone keep the undo of a switch as cheap as the switch.
+    // alone keep the undo of a switch as cheap as the switch. The rare states other than
+    // "x" and the empty text take a second statement: both take* of states belong inside
+    // a transaction (change(), restore()).
     static RowSnapshot takeStates(const QList<std::uint32_t>& ids);
     // The same rows as this snapshot, read again now.
     RowSnapshot takeAgain() const;
@@ -37,8 +40,16 @@ public:
 
     // Makes the stored rows of the snapshot's games exactly the snapshot's again, in one
     // transaction: rows added since are removed, rows removed come back with their ids,
-    // rows changed are written back. Only rows that differ are written.
+    // rows changed are written back. Only rows that differ are written. A snapshot of
+    // states writes states alone, to the cheats that are still stored.
     [[nodiscard]] Result restore() const;
+
+    // A change whose outcome is certain (switching states): reads the states with take(),
+    // then stores the states after(those read) gives, in one transaction, so that what is
+    // written over is exactly what was read. *before and *changed are the two snapshots.
+    [[nodiscard]] static Result change(const std::function<RowSnapshot()>& take,
+                                       const std::function<RowSnapshot(const RowSnapshot&)>& after,
+                                       RowSnapshot* before, RowSnapshot* changed);
 
     QStringList crcs() const { return m_crcs; }
     bool isValid() const { return m_valid; }
@@ -47,12 +58,25 @@ public:
 
 private:
     enum class Scope { Games, Cheats, States };
-    using Row = QVariantList; // games: name, crc; cheats: id, crc, desc, lines, state;
-                              // states: id, state
+    using Row = QVariantList; // games: name, crc; cheats: id, crc, desc, lines, state
+    // A game of thousands of cheats has thousands of these: one value each, no list.
+    struct State
+    {
+        std::uint32_t id;
+        QVariant state;
+    };
+
+    static bool readStates(const QString& statement, const QStringList& values,
+                           QVector<State>* states);
+    // Writes the snapshot's states over stored, the states of the same scope as stored
+    // now (read in the caller's transaction), in a few statements: see the .cpp.
+    bool writeStates(const QVector<State>& stored, QString* error) const;
+
     Scope m_scope = Scope::Games;
     QStringList m_crcs;
     QList<std::uint32_t> m_ids;
     QList<Row> m_games;
     QList<Row> m_cheats;
+    QVector<State> m_states; // by id
     bool m_valid = false;
 };

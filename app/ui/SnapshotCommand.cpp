@@ -3,11 +3,19 @@
 #include <QUndoStack>
 
 SnapshotCommand::SnapshotCommand(const QString& text, std::function<RowSnapshot()> rows,
-                                 std::function<Result()> change, Hooks hooks,
-                                 std::function<RowSnapshot(const RowSnapshot&)> after)
+                                 std::function<Result()> change, Hooks hooks)
     : QUndoCommand(text), m_rows(std::move(rows)), m_change(std::move(change)),
-      m_afterOf(std::move(after)), m_hooks(std::move(hooks))
+      m_hooks(std::move(hooks))
 {
+}
+
+SnapshotCommand* SnapshotCommand::certain(const QString& text, std::function<RowSnapshot()> rows,
+                                          std::function<RowSnapshot(const RowSnapshot&)> after,
+                                          Hooks hooks)
+{
+    auto* command = new SnapshotCommand(text, std::move(rows), nullptr, std::move(hooks));
+    command->m_afterOf = std::move(after);
+    return command;
 }
 
 Result SnapshotCommand::push(QUndoStack* stack, SnapshotCommand* command)
@@ -44,15 +52,21 @@ void SnapshotCommand::redo()
         return;
     }
     m_made = true;
-    m_before = m_rows();
-    const Result made = m_change();
+    Result made;
+    if (m_afterOf) {
+        made = RowSnapshot::change(m_rows, m_afterOf, &m_before, &m_after);
+    } else {
+        m_before = m_rows();
+        made = m_change();
+        if (made.ok)
+            m_after = m_before.takeAgain();
+    }
     // What the change needed (a form's values, the caller's lists) is not kept: later runs
     // only put rows back.
     m_rows = nullptr;
     m_change = nullptr;
+    m_afterOf = nullptr;
     if (made.ok) {
-        m_after = m_afterOf && m_before.isValid() ? m_afterOf(m_before) : m_before.takeAgain();
-        m_afterOf = nullptr;
         // Rows that could not be read cannot be put back; a change that changed nothing
         // is no step to take back either.
         if (!m_before.isValid() || !m_after.isValid() || m_before == m_after)

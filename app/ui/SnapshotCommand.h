@@ -25,11 +25,14 @@ public:
     };
 
     // rows() reads the rows change() touches, just before it runs; change() runs once.
-    // after(before), when given, says what the rows are once the change went through,
-    // instead of reading them again: for changes whose outcome is certain.
     SnapshotCommand(const QString& text, std::function<RowSnapshot()> rows,
-                    std::function<Result()> change, Hooks hooks = {},
-                    std::function<RowSnapshot(const RowSnapshot&)> after = {});
+                    std::function<Result()> change, Hooks hooks = {});
+    // A change whose outcome is certain (switching states): after(before) says what the
+    // rows read by rows() become, and the change stores just that, in the transaction
+    // that read them (RowSnapshot::change). Nothing is read again after it.
+    static SnapshotCommand* certain(const QString& text, std::function<RowSnapshot()> rows,
+                                    std::function<RowSnapshot(const RowSnapshot&)> after,
+                                    Hooks hooks = {});
 
     // Makes the change and, when it changed rows, pushes command onto stack; says how the
     // change went. The command is the stack's (or gone) afterwards. A refused change leaves

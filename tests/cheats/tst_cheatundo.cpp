@@ -33,6 +33,14 @@ void fill()
     QVERIFY(QSqlQuery(databaseConnection()).exec("UPDATE Cheats SET state=NULL WHERE id=2"));
 }
 
+// count more cheats of the game, after the other game's: a third of them enabled.
+void addMore(int count)
+{
+    for (int i = 0; i < count; ++i)
+        QVERIFY(dbInsertCheat(Cheat(0, game.getCrc(), QString("more %1").arg(i),
+                                    QString("2020000%1 00000001").arg(i), i % 3 == 0)));
+}
+
 // One change of the list, as its action makes it; a deletion is confirmed.
 void make(CheatView& view, PromptScript& script, const QString& change)
 {
@@ -121,9 +129,7 @@ private slots:
     {
         TestFolder folder;
         fill();
-        for (int i = 0; i < 80; ++i)
-            QVERIFY(dbInsertCheat(Cheat(0, game.getCrc(), QString("more %1").arg(i),
-                                        QString("2020000%1 00000001").arg(i), i % 3 == 0)));
+        addMore(80);
         CheatView view(nullptr, game);
         PromptScript script;
         const QStringList before = library();
@@ -141,6 +147,107 @@ private slots:
         QCOMPARE(library(), before);
         view.undoStack()->redo();
         QCOMPARE(library(), after);
+    }
+
+    // A switch stores exactly what the switch statement makes of each stored state ("x"
+    // becomes empty, anything else "x"), "Enable all" and "Disable all" the one state, and
+    // undo and redo give exactly the rows before and after: also when another program
+    // wrote states the list does not show, states other than "x" and empty among them.
+    // The other game's cheat, whose id lies between the game's, stays as it is. A few
+    // cheats are switched by id, many through the game, in runs of cheats next to each
+    // other in it.
+    void switchesStoreExactlyAndAreUndone_data()
+    {
+        QTest::addColumn<QString>("change"); // which cheats the list switches
+        QTest::addColumn<bool>("behind");    // states changed behind the list before it
+        for (const char* change :
+             {"two around the other game's", "every other", "all", "all but the first and last",
+              "a block", "enable all", "disable all"}) {
+            QTest::newRow(change) << change << false;
+            QTest::newRow(qPrintable(QString(change) + ", written behind the list"))
+                << change << true;
+        }
+    }
+    void switchesStoreExactlyAndAreUndone()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, behind);
+        TestFolder folder;
+        fill();
+        addMore(150);
+        CheatView view(nullptr, game);
+        if (behind) {
+            // Another copy of the program, or another tool, wrote these states.
+            const QList<QPair<QString, int>> written = {{"'yes'", 5}, {"NULL", 11}, {"X'78'", 13},
+                                                        {"'X'", 17},  {"'x'", 19},  {"''", 23}};
+            QSqlQuery query(databaseConnection());
+            for (const auto& state : written)
+                QVERIFY(query.exec(QString("UPDATE Cheats SET state=%1 WHERE id % %2 = 0")
+                                       .arg(state.first)
+                                       .arg(state.second)));
+        }
+        const QStringList before = library();
+        const auto idOf = [&view](int row) {
+            return view.model()->data(view.model()->index(row, 0)).toUInt();
+        };
+        std::uint32_t first = ~0u;
+        std::uint32_t last = 0;
+        for (int row = 0; row < view.model()->rowCount(); ++row) {
+            first = qMin(first, idOf(row));
+            last = qMax(last, idOf(row));
+        }
+        const auto switched = [&](std::uint32_t id) {
+            if (change == "two around the other game's")
+                return id == 6 || id == 8;
+            if (change == "every other")
+                return id % 2 == 0;
+            if (change == "all but the first and last")
+                return id != first && id != last;
+            if (change == "a block")
+                return id >= 40 && id < 120;
+            return true;
+        };
+        QList<int> rows;
+        for (int row = 0; row < view.model()->rowCount(); ++row) {
+            if (switched(idOf(row)))
+                rows << row;
+        }
+        selectRows(view, rows);
+        if (change == "enable all")
+            view.enableAll();
+        else if (change == "disable all")
+            view.disableAll();
+        else
+            view.switchCheats();
+
+        // What the rows should be: the game's cheats changed, nothing else.
+        QStringList expected;
+        for (const QString& line : before) {
+            QStringList fields = line.split('|');
+            if (fields.size() == 5 && fields.at(1) == game.getCrc() &&
+                switched(fields.at(0).toUInt())) {
+                if (change == "enable all" || change == "disable all")
+                    fields[4] = change == "enable all" ? "'x'" : "''";
+                else
+                    fields[4] = fields.at(4) == "'x'" ? "''" : "'x'";
+            }
+            expected << fields.join('|');
+        }
+        QCOMPARE(library(), expected);
+        if (!behind) {
+            // The list changed its states in place: it shows what is stored.
+            for (int row = 0; row < view.model()->rowCount(); ++row)
+                QCOMPARE(
+                    view.model()->data(view.model()->index(row, 4)).toString(),
+                    TestFolder::rows(QString("SELECT state FROM Cheats WHERE id=%1").arg(idOf(row)))
+                        .value(0));
+        }
+        view.undoStack()->undo();
+        QCOMPARE(library(), before);
+        view.undoStack()->redo();
+        QCOMPARE(library(), expected);
+        view.undoStack()->undo();
+        QCOMPARE(library(), before);
     }
 
     // A change the library refuses is no step to take back: the stack keeps what it had

@@ -293,6 +293,15 @@ private slots:
         view.setCurrentIndex(QModelIndex());
         view.switchCheats();
         QCOMPARE(shown(view), (QStringList{"a:", "b:x", "c:", "d:x"}));
+        // All selected, then one row taken out of the selection again: the selection is
+        // then made of pieces, and the row taken out stays as it is.
+        clickRow(view, "a");
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        clickRow(view, "c", Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_Tab);
+        QCOMPARE(shown(view), (QStringList{"a:x", "b:", "c:", "d:"}));
+        QCOMPARE(TestFolder::rows("SELECT desc, state FROM Cheats ORDER BY desc"),
+                 (QStringList{"a|x", "b|", "c|", "d|"}));
     }
 
     // Every cheat of the game, also those the search hides; the list keeps its search
