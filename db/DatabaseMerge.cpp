@@ -358,7 +358,7 @@ struct Merge
 // add the cheats, commit. Runs on the worker thread; local is its connection to the
 // local database. Returns the outcome; the caller removes the connections.
 DatabaseMergeResult mergeFrom(QSqlDatabase second, QSqlDatabase local, const QString& secondPath,
-                              Channel& channel, const QDateTime& now)
+                              Channel& channel, const QString& backupPath)
 {
     DatabaseMergeResult result;
     QSqlQuery read(second);
@@ -384,7 +384,7 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, QSqlDatabase local, const QSt
     }
     channel.total = gameRows + cheatRows;
 
-    result.backupPath = DatabaseMerge::backupPath(now);
+    result.backupPath = backupPath;
     // The user may press Cancel meanwhile: the backup is finished (it cannot be stopped
     // halfway) and nothing is added.
     error = backUp(local, result.backupPath, channel);
@@ -444,7 +444,7 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, QSqlDatabase local, const QSt
 
 // The whole merge on the worker thread, with connections of its own to both files.
 DatabaseMergeResult mergeOnWorker(const QString& secondPath, const QString& localPath,
-                                  Channel& channel, const QDateTime& now)
+                                  Channel& channel, const QString& backupPath)
 {
     DatabaseMergeResult result;
     {
@@ -464,7 +464,7 @@ DatabaseMergeResult mergeOnWorker(const QString& secondPath, const QString& loca
         } else {
             // Opened only now: a file that is no cheat database leaves the local one alone.
             QSqlDatabase local = openOwn(localConnectionName, localPath, false);
-            result = mergeFrom(second, local, secondPath, channel, now);
+            result = mergeFrom(second, local, secondPath, channel, backupPath);
             local.close();
         }
         second.close();
@@ -509,10 +509,11 @@ DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progre
         return result;
     }
     const QString localPath = program.databaseName();
+    const QString backupPath = DatabaseMerge::backupPath(now);
     Channel channel;
     DatabaseMergeResult result;
-    std::unique_ptr<QThread> thread(
-        QThread::create([&] { result = mergeOnWorker(secondPath, localPath, channel, now); }));
+    std::unique_ptr<QThread> thread(QThread::create(
+        [&] { result = mergeOnWorker(secondPath, localPath, channel, backupPath); }));
     const auto passOn = [&] {
         for (const Channel::Report& report : channel.take()) {
             if (!report.phase.isEmpty()) {
