@@ -27,6 +27,12 @@ const char* const connectionName = "db2";
 // The merge's own connection to the local database, on its worker thread.
 const char* const localConnectionName = "nkr_merge_local";
 
+// SQLite's page cache for the check of the backup, in KiB: the check looks every row up
+// in each of its indexes, and with the default of 2 MB it reads most B-tree paths from
+// the file again (a second or two of five at 100,000 games). It runs on the merge's
+// thread before the cheats are added, whose memory takes its place when it is freed.
+const int checkCacheKib = 8 * 1024;
+
 bool everyText = false;
 
 // What the merge, on a worker thread, tells the thread that waits for it: the phases it
@@ -228,6 +234,7 @@ QString backUp(QSqlDatabase local, const QString& path, Channel& channel)
     QString check;
     {
         QSqlDatabase copy = openOwn("nkr_backup_check", path, true);
+        QSqlQuery(copy).exec("PRAGMA cache_size=" + QString::number(-checkCacheKib));
         check = runOn(copy, "PRAGMA integrity_check", QVariant(), &checked);
         copy.close();
     }
