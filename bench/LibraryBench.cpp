@@ -46,6 +46,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUndoStack>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -132,12 +133,18 @@ public:
         m_turns << end;
         m_paints << end;
     }
-    static double longestGap(const QVector<double>& times, double* at = nullptr)
+    // The moment the operation proper ended and what follows it (the list's reload)
+    // began.
+    void mark() { m_markAt = m_clock.nsecsElapsed() / 1e6; }
+    double markedAt() const { return m_markAt; }
+    static double longestGap(const QVector<double>& times, double* at = nullptr, double until = -1)
     {
         double longest = 0;
-        for (int i = 1; i < times.size(); ++i) {
-            if (times[i] - times[i - 1] > longest) {
-                longest = times[i] - times[i - 1];
+        for (int i = 1; i < times.size() && (until < 0 || times[i - 1] < until); ++i) {
+            // Up to a mark, a gap that runs past it counts up to it.
+            const double end = until < 0 ? times[i] : std::min(times[i], until);
+            if (end - times[i - 1] > longest) {
+                longest = end - times[i - 1];
                 if (at)
                     *at = times[i - 1];
             }
@@ -162,6 +169,9 @@ public:
     }
     double longestWithoutTurn() const { return longestGap(m_turns); }
     double longestWithoutPaint() const { return longestGap(m_paints); }
+    // The same up to the mark: the operation's own part.
+    double longestWithoutTurnToMark() const { return longestGap(m_turns, nullptr, m_markAt); }
+    double longestWithoutPaintToMark() const { return longestGap(m_paints, nullptr, m_markAt); }
     double progressShownAt() const { return m_shownAt; }
     QStringList labels() const { return m_labels; }
 
@@ -171,6 +181,7 @@ private:
     QVector<double> m_turns;
     QVector<double> m_paints;
     double m_shownAt = -1;
+    double m_markAt = -1;
     QStringList m_labels;
     QVector<double> m_labelTimes;
 };
@@ -1319,6 +1330,9 @@ void LibraryBench::measureMerge()
     QStringList phases;
     QString longestPlace;
     QString longestPaintPlace;
+    QVector<double> mergedAt;
+    QVector<double> ownWithoutTurn;
+    QVector<double> ownWithoutPaint;
     const QVector<double> program = timeRuns(
         [&](int) {
             root = copyLibrary(m_options.libraries + "/library", "merge");
@@ -1329,9 +1343,21 @@ void LibraryBench::measureMerge()
         // from the file chosen up to the list painted again.
         [&] {
             FreezeWatch watch;
-            mergeThroughMenu(window->findChild<MenuBar*>(), root + "/second.db");
+            // The menu clears the status bar once the merge has returned (committed),
+            // before the list reloads.
+            MenuBar* menu = window->findChild<MenuBar*>();
+            const QMetaObject::Connection ended = QObject::connect(
+                menu, &MenuBar::writeToStatusBar, &watch, [&](const QString& text) {
+                    if (text == QLatin1String("_null") && watch.markedAt() < 0)
+                        watch.mark();
+                });
+            mergeThroughMenu(menu, root + "/second.db");
             paintNow(window->findChild<GameView*>());
             watch.stop();
+            QObject::disconnect(ended);
+            mergedAt << watch.markedAt();
+            ownWithoutTurn << watch.longestWithoutTurnToMark();
+            ownWithoutPaint << watch.longestWithoutPaintToMark();
             withoutTurn << watch.longestWithoutTurn();
             withoutPaint << watch.longestWithoutPaint();
             progressShown << watch.progressShownAt();
@@ -1398,17 +1424,23 @@ void LibraryBench::measureMerge()
     BenchResults::Row frozen =
         row("merge-frozen", "merge, longest time without an event-loop turn", withoutTurn);
     frozen.note = QString("from the file chosen to the list painted again; the longest (last "
-                          "run) began %1; progress dialog shown after %2 ms, saying: %3")
+                          "run) began %1; progress dialog shown after %2 ms, saying: %3; the "
+                          "merge returned (committed) after %4 ms, the longest up to then %5 ms "
+                          "(the rest is the list's reload)")
                       .arg(longestPlace)
                       .arg(BenchResults::median(progressShown), 0, 'f', 0)
-                      .arg(phases.join(" / "));
+                      .arg(phases.join(" / "))
+                      .arg(BenchResults::median(mergedAt), 0, 'f', 0)
+                      .arg(BenchResults::median(ownWithoutTurn), 0, 'f', 1);
     setGoal(frozen, "<= 100 ms", BenchResults::median(withoutTurn) <= 100, !withoutTurn.isEmpty());
     m_results.add(frozen);
     BenchResults::Row unpainted =
         row("merge-unpainted", "merge, longest time without a paint", withoutPaint);
     unpainted.note = "any window of the program, from the file chosen to the list painted "
                      "again; the longest (last run) began " +
-                     longestPaintPlace;
+                     longestPaintPlace +
+                     QString("; up to the merge's return %1 ms")
+                         .arg(BenchResults::median(ownWithoutPaint), 0, 'f', 1);
     setGoal(unpainted, "<= 100 ms", BenchResults::median(withoutPaint) <= 100,
             !withoutPaint.isEmpty());
     m_results.add(unpainted);
@@ -1419,6 +1451,7 @@ void LibraryBench::probeMemory(const QString& root, const QString& action, const
 {
     QVector<double> megabytes;
     QVector<double> atStartup;
+    QVector<double> beforeReload;
     QString problem;
     for (int run = 0; run < runs; ++run) {
         // A fresh copy each time: the action changes the library.
@@ -1450,6 +1483,8 @@ void LibraryBench::probeMemory(const QString& root, const QString& action, const
         }
         megabytes << peak / 1024.0;
         atStartup << values.value("startup_peak_rss_kb", -1) / 1024.0;
+        if (values.contains("merged_peak_rss_kb"))
+            beforeReload << values.value("merged_peak_rss_kb") / 1024.0;
     }
     BenchResults::Row result = row(key, operation, megabytes);
     result.unit = "MB";
@@ -1460,7 +1495,12 @@ void LibraryBench::probeMemory(const QString& root, const QString& action, const
     result.note = problem.isEmpty()
                       ? QString("a separate process: start-up on the library (peak %1 MB), then "
                                 "the operation")
-                            .arg(BenchResults::median(atStartup), 0, 'f', 1)
+                                .arg(BenchResults::median(atStartup), 0, 'f', 1) +
+                            (beforeReload.isEmpty()
+                                 ? QString()
+                                 : QString("; peak %1 MB when the merge had returned, before the "
+                                           "list's reload")
+                                       .arg(BenchResults::median(beforeReload), 0, 'f', 1))
                       : problem;
     // Where the system does not tell, there is nothing to hold to the goal. The goals hold
     // on an X server too, where the platform plug-in costs more memory than offscreen.
@@ -1515,7 +1555,16 @@ int LibraryBench::probe(const QString& root, const QString& action, const QStrin
         import->trigger();
         paintNow(view);
     } else if (action == "merge") {
-        mergeThroughMenu(window->findChild<MenuBar*>(), argument);
+        // The peak up to the merge's return, before the list reloads.
+        MenuBar* menu = window->findChild<MenuBar*>();
+        bool told = false;
+        QObject::connect(menu, &MenuBar::writeToStatusBar, menu, [&](const QString& text) {
+            if (text == QLatin1String("_null") && !told) {
+                told = true;
+                out << "merged_peak_rss_kb " << PeakMemory::peakResidentKilobytes() << Qt::endl;
+            }
+        });
+        mergeThroughMenu(menu, argument);
         paintNow(view);
     }
     const qint64 peak = PeakMemory::peakResidentKilobytes();

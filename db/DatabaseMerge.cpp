@@ -11,16 +11,80 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
 #include <QVariant>
+#include <atomic>
 #include <memory>
 
 namespace {
 const char* const connectionName = "db2";
+// The merge's own connection to the local database, on its worker thread.
+const char* const localConnectionName = "nkr_merge_local";
+
+// SQLite's page cache for the check of the backup, in KiB: the check looks every row up
+// in each of its indexes, and with the default of 2 MB it reads most B-tree paths from
+// the file again (a second or two of five at 100,000 games). It runs on the merge's
+// thread before the cheats are added, whose memory takes its place when it is freed.
+const int checkCacheKib = 8 * 1024;
+
+bool everyText = false;
+
+// What the merge, on a worker thread, tells the thread that waits for it: the phases it
+// begins and the rows it adds, in order; and what that thread tells back: Cancel. Rows
+// added one after another keep only the latest (nobody reads thousands of lines a
+// second), but the last row of each phase is always told.
+class Channel
+{
+public:
+    struct Report
+    {
+        QString phase; // a phase begun, or empty for a row added
+        int stage = 0; // 1 for a game, 2 for a cheat
+        int percent = 0;
+        QString name;
+    };
+
+    void phase(const QString& label)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_reports.append({label, 0, 0, QString()});
+    }
+    void added(int stage, int percent, const QString& name)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!everyText && !m_reports.isEmpty() && m_reports.last().phase.isEmpty())
+            m_reports.last() = {QString(), stage, percent, name};
+        else
+            m_reports.append({QString(), stage, percent, name});
+    }
+    QVector<Report> take()
+    {
+        QMutexLocker lock(&m_mutex);
+        QVector<Report> reports;
+        reports.swap(m_reports);
+        return reports;
+    }
+
+    std::atomic<int> done{0};
+    std::atomic<int> total{0};
+    std::atomic<bool> stopped{false};
+
+private:
+    QMutex m_mutex;
+    QVector<Report> m_reports;
+};
+
+QString textOf(const Channel::Report& report)
+{
+    return "[" + QString::number(report.stage) + "/2] - " + QString::number(report.percent) +
+           "% - Adding " + (report.stage == 1 ? "game: " : "cheat: ") + report.name;
+}
 
 bool hasColumns(const QSqlRecord& record, const QStringList& names)
 {
@@ -57,10 +121,16 @@ const char* const readCheats =
     "CASE WHEN length(lines) <= ? THEN lines END, length(lines) > ? FROM `Cheats` ORDER BY rowid";
 
 // A CRC as the imports take one: 8 hex digits, stored in capitals; empty when it is none.
-QString crcOf(const QVariant& value)
+QString crcOf(const QString& value)
 {
-    const QString crc = value.toString().toUpper();
-    return CrcFileName::isValid(crc) ? crc : QString();
+    const QString crc = value.toUpper();
+    // Eight hex digits, the usual case, without the regular expression.
+    bool hex = crc.size() == 8;
+    for (int i = 0; hex && i < 8; ++i) {
+        const ushort c = crc[i].unicode();
+        hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    }
+    return hex || CrcFileName::isValid(crc) ? crc : QString();
 }
 
 // One phase of the merge: every row of statement, with values bound, on the second
@@ -114,88 +184,61 @@ QString checkSecond(QSqlDatabase second, QSqlQuery& read, int* gameRows, int* ch
     return error;
 }
 
-// Runs work on a thread of its own and calls waiting every few milliseconds until it is
-// done: the window goes on repainting through the long statements of the backup, which
-// SQLite runs in one call each (seconds on a large library).
-QString onWorkerThread(const std::function<QString()>& work, const std::function<void()>& waiting)
+// Opens a connection of this thread's own to the file at path.
+QSqlDatabase openOwn(const QString& connection, const QString& path, bool readOnly)
 {
-    QString outcome;
-    std::unique_ptr<QThread> thread(QThread::create([&outcome, &work] { outcome = work(); }));
-    thread->start();
-    while (!thread->wait(10)) {
-        if (waiting)
-            waiting();
-    }
-    return outcome;
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+    db.setDatabaseName(path);
+    if (readOnly)
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+    db.open();
+    return db;
 }
 
-// Runs statement (with value bound) on a connection of this thread's own to the file at
-// path; returns the first value it gives, or why it failed.
-QString runOnOwnConnection(const QString& connection, const QString& path, bool readOnly,
-                           const QString& statement, const QVariant& value, bool* ok)
+// Runs statement (with value bound) on db; returns the first value it gives, or why it
+// failed.
+QString runOn(QSqlDatabase db, const QString& statement, const QVariant& value, bool* ok)
 {
-    QString outcome;
     *ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
-        db.setDatabaseName(path);
-        if (readOnly)
-            db.setConnectOptions("QSQLITE_OPEN_READONLY");
-        if (!db.open()) {
-            outcome = db.lastError().text();
-        } else {
-            QSqlQuery query(db);
-            bool ran = query.prepare(statement);
-            if (ran && value.isValid())
-                query.addBindValue(value);
-            ran = ran && query.exec();
-            if (!ran) {
-                outcome = query.lastError().text();
-            } else {
-                *ok = true;
-                outcome = query.next() ? query.value(0).toString() : QString();
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return outcome;
+    if (!db.isOpen())
+        return db.lastError().text();
+    QSqlQuery query(db);
+    bool ran = query.prepare(statement);
+    if (ran && value.isValid())
+        query.addBindValue(value);
+    ran = ran && query.exec();
+    if (!ran)
+        return query.lastError().text();
+    *ok = true;
+    return query.next() ? query.value(0).toString() : QString();
 }
 
 // Asks SQLite for a consistent copy of the local database (it waits for, and never
 // copies, another program's unfinished write) and checks the copy before anything is
 // added. A backup of the same name is the one a merge started within the same second
-// made: it holds the state before both, and stays. Both steps run on a worker thread with
-// connections of its own while waiting keeps the window painted.
-QString backUp(const QString& path, const DatabaseMerge::Progress& phase,
-               const std::function<void()>& waiting)
+// made: it holds the state before both, and stays.
+QString backUp(QSqlDatabase local, const QString& path, Channel& channel)
 {
     if (QFile::exists(path))
         return QString();
     QDir().mkpath(QFileInfo(path).path());
-    const QString local = databaseConnection().databaseName();
-    if (phase)
-        phase("Backing up your database...");
+    channel.phase("Backing up your database...");
     bool copied = false;
-    const QString copyError = onWorkerThread(
-        [&] {
-            return runOnOwnConnection("nkr_backup_copy", local, false, "VACUUM INTO ?", path,
-                                      &copied);
-        },
-        waiting);
+    const QString copyError = runOn(local, "VACUUM INTO ?", path, &copied);
     if (!copied) {
         QFile::remove(path);
         return copyError;
     }
-    if (phase)
-        phase("Checking the backup...");
+    channel.phase("Checking the backup...");
     bool checked = false;
-    const QString check = onWorkerThread(
-        [&] {
-            return runOnOwnConnection("nkr_backup_check", path, true, "PRAGMA integrity_check",
-                                      QVariant(), &checked);
-        },
-        waiting);
+    QString check;
+    {
+        QSqlDatabase copy = openOwn("nkr_backup_check", path, true);
+        QSqlQuery(copy).exec("PRAGMA cache_size=" + QString::number(-checkCacheKib));
+        check = runOn(copy, "PRAGMA integrity_check", QVariant(), &checked);
+        copy.close();
+    }
+    QSqlDatabase::removeDatabase("nkr_backup_check");
     QString verdict;
     if (!checked)
         verdict = check;
@@ -210,25 +253,18 @@ struct Merge
 {
     QSqlQuery& read;
     RecordWriter& records;
-    const DatabaseMerge::Progress& progress;
-    const DatabaseMerge::KeepGoing& keepGoing;
+    Channel& channel;
     DatabaseMergeResult& result;
     int done = 0;
-    int total = 0;
     bool cancelled = false;
 
     // One more row looked at; false once the user has stopped the merge.
     bool next()
     {
-        if (!cancelled && keepGoing && !keepGoing(done++, total))
+        channel.done.store(++done, std::memory_order_relaxed);
+        if (channel.stopped.load(std::memory_order_relaxed))
             cancelled = true;
         return !cancelled;
-    }
-
-    void report(const QString& text) const
-    {
-        if (progress)
-            progress(text);
     }
 
     // A game whose crc is no CRC is left out (its cheats could never reach PCSX2), and
@@ -238,7 +274,7 @@ struct Merge
         const auto go = [this] { return next(); };
         const QVariantList bounds{Statements::nameWidth + 1};
         return eachRow(read, readGames, bounds, rows, go, [&](int percent) {
-            const QString crc = crcOf(read.value(1));
+            const QString crc = crcOf(read.value(1).toString());
             if (crc.isEmpty()) {
                 ++result.leftOut;
                 return QString();
@@ -252,7 +288,7 @@ struct Merge
             if (known.value)
                 return QString();
             const QString name = read.value(0).toString();
-            report("[1/2] - " + QString::number(percent) + "% - Adding game: " + name);
+            channel.added(1, percent, name);
             const Result added = records.insertGame(Game(name, crc));
             if (!added)
                 return added.reason;
@@ -262,16 +298,20 @@ struct Merge
     }
 
     // The duplicate test is one lookup in the index of code text and crc, so each cheat
-    // costs the same however large its game or the local library, and nothing of the
-    // local library is held in memory. A cheat added here is found by the next test, so two
-    // identical cheats of the second file are added once. Its crc follows the rule of the
-    // games: a cheat of a game stored in other letter case goes to that game.
+    // costs the same however large its game or the local library. A cheat added here is
+    // found by the next test, so two identical cheats of the second file are added once.
+    // Its crc follows the rule of the games: a cheat of a game stored in other letter case
+    // goes to that game.
     QString addCheats(int rows)
     {
         const auto go = [this] { return next(); };
         const QVariantList bounds{Statements::titleWidth + 1, DatabaseMerge::maxCodeLength,
                                   DatabaseMerge::maxCodeLength};
-        QHash<QString, QString> storedCrcs;
+        // No game is added meanwhile, so each game's stored crc is looked up once. The
+        // cheats of a game may come in any order: they are remembered by the crc's value,
+        // with the few stored in other letter case apart.
+        QHash<quint32, int> storedOf; // -1: the crc itself; else its index in twins
+        QStringList twins;
         return eachRow(read, readCheats, bounds, rows, go, [&](int percent) {
             if (read.value(3).toBool()) {
                 return "The second database holds a cheat whose code is longer than " +
@@ -280,20 +320,29 @@ struct Merge
                        Statements::oneLine(read.value(1).toString(), Statements::titleWidth) +
                        "\".";
             }
-            QString crc = crcOf(read.value(0));
+            QString crc = crcOf(read.value(0).toString());
             if (crc.isEmpty()) {
                 ++result.leftOut;
                 return QString();
             }
-            // The cheats of a game come one after another; no game is added meanwhile.
-            auto known = storedCrcs.constFind(crc);
-            if (known == storedCrcs.constEnd()) {
+            bool number = false;
+            const quint32 key = crc.size() == 8 ? crc.toUInt(&number, 16) : 0;
+            const auto known = number ? storedOf.constFind(key) : storedOf.constEnd();
+            if (known != storedOf.constEnd()) {
+                if (*known >= 0)
+                    crc = twins[*known];
+            } else {
                 const ResultOf<QString> stored = records.storedCrc(crc);
                 if (!stored)
                     return stored.reason;
-                known = storedCrcs.insert(crc, stored.value);
+                if (number) {
+                    const bool twin = stored.value != crc;
+                    storedOf.insert(key, twin ? int(twins.size()) : -1);
+                    if (twin)
+                        twins << stored.value;
+                }
+                crc = stored.value;
             }
-            crc = *known;
             const QString lines = read.value(2).toString();
             const ResultOf<bool> duplicate = records.cheatExists(crc, lines);
             if (!duplicate)
@@ -301,7 +350,7 @@ struct Merge
             if (duplicate.value)
                 return QString();
             const QString desc = read.value(1).toString();
-            report("[2/2] - " + QString::number(percent) + "% - Adding cheat: " + desc);
+            channel.added(2, percent, desc);
             const ResultOf<std::uint32_t> added =
                 records.insertCheat(Cheat(0, crc, desc, lines, false));
             if (!added)
@@ -313,11 +362,10 @@ struct Merge
 };
 
 // The merge proper, with "db2" open: check the second file, back up, add the games,
-// add the cheats, commit. Returns the outcome; the caller removes "db2".
-DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
-                              const DatabaseMerge::Progress& progress,
-                              const DatabaseMerge::KeepGoing& keepGoing,
-                              const DatabaseMerge::Progress& phase, const QDateTime& now)
+// add the cheats, commit. Runs on the worker thread; local is its connection to the
+// local database. Returns the outcome; the caller removes the connections.
+DatabaseMergeResult mergeFrom(QSqlDatabase second, QSqlDatabase local, const QString& secondPath,
+                              Channel& channel, const QString& backupPath)
 {
     DatabaseMergeResult result;
     QSqlQuery read(second);
@@ -341,17 +389,13 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
             secondPath + "\n\nis not a valid cheat database (" + error + ").\n\nNothing was added.";
         return result;
     }
+    channel.total = gameRows + cheatRows;
 
-    result.backupPath = DatabaseMerge::backupPath(now);
+    result.backupPath = backupPath;
     // The user may press Cancel meanwhile: the backup is finished (it cannot be stopped
     // halfway) and nothing is added.
-    bool cancelled = false;
-    const int total = gameRows + cheatRows;
-    error = backUp(result.backupPath, phase, [&] {
-        if (keepGoing && !cancelled && !keepGoing(0, total))
-            cancelled = true;
-    });
-    if (error.isEmpty() && cancelled) {
+    error = backUp(local, result.backupPath, channel);
+    if (error.isEmpty() && channel.stopped) {
         result.outcome = DatabaseMergeResult::Cancelled;
         result.reason = "The merge was cancelled, so nothing was added to your database.";
         return result;
@@ -364,23 +408,21 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
     }
 
     const QString failed = "The merge failed, so nothing was added to your database:\n";
-    RecordWriter records;
+    RecordWriter records(local);
     const Result begun = records.begin();
     if (!begun) {
         result.reason = failed + begun.reason;
         return result;
     }
-    Merge merge{read, records, progress, keepGoing, result};
-    merge.total = gameRows + cheatRows;
-    if (phase)
-        phase("Adding the games...");
+    Merge merge{read, records, channel, result};
+    channel.phase("Adding the games...");
     error = merge.addGames(gameRows);
     if (error.isEmpty() && !merge.cancelled) {
-        if (phase)
-            phase("Adding the cheats...");
+        channel.phase("Adding the cheats...");
         error = merge.addCheats(cheatRows);
     }
-    if (merge.cancelled) {
+    // Cancel pressed after the last row still undoes the merge: only the commit is final.
+    if (merge.cancelled || (error.isEmpty() && channel.stopped)) {
         // The transaction is rolled back when records goes.
         result.games = 0;
         result.cheats = 0;
@@ -406,6 +448,38 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, const QString& secondPath,
     result.cutTexts = records.cutTexts();
     return result;
 }
+
+// The whole merge on the worker thread, with connections of its own to both files.
+DatabaseMergeResult mergeOnWorker(const QString& secondPath, const QString& localPath,
+                                  Channel& channel, const QString& backupPath)
+{
+    DatabaseMergeResult result;
+    {
+        QSqlDatabase second = QSqlDatabase::addDatabase("QSQLITE", connectionName);
+        second.setDatabaseName(secondPath);
+        // Read-only: the second file is never changed, and a path that has vanished is
+        // not created as an empty database.
+        // A file another program is writing to is said to be in use after a short wait,
+        // not after SQLite's default of five seconds.
+        second.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=500");
+        if (!QFileInfo(secondPath).isFile() || !second.open()) {
+            result.outcome = DatabaseMergeResult::NotADatabase;
+            result.reason =
+                secondPath + "\n\nis not a valid cheat database (" +
+                (second.isOpenError() ? second.lastError().text() : QString("it is not a file")) +
+                ").\n\nNothing was added.";
+        } else {
+            // Opened only now: a file that is no cheat database leaves the local one alone.
+            QSqlDatabase local = openOwn(localConnectionName, localPath, false);
+            result = mergeFrom(second, local, secondPath, channel, backupPath);
+            local.close();
+        }
+        second.close();
+    }
+    QSqlDatabase::removeDatabase(localConnectionName);
+    QSqlDatabase::removeDatabase(connectionName);
+    return result;
+}
 } // namespace
 
 QString DatabaseMerge::backupPath(const QDateTime& when)
@@ -429,26 +503,45 @@ DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progre
                                          const KeepGoing& keepGoing, const Progress& phase,
                                          const QDateTime& now)
 {
-    DatabaseMergeResult result;
-    {
-        QSqlDatabase second = QSqlDatabase::addDatabase("QSQLITE", connectionName);
-        second.setDatabaseName(secondPath);
-        // Read-only: the second file is never changed, and a path that has vanished is
-        // not created as an empty database.
-        // A file another program is writing to is said to be in use after a short wait,
-        // not after SQLite's default of five seconds.
-        second.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=500");
-        if (!QFileInfo(secondPath).isFile() || !second.open()) {
-            result.outcome = DatabaseMergeResult::NotADatabase;
-            result.reason =
-                secondPath + "\n\nis not a valid cheat database (" +
-                (second.isOpenError() ? second.lastError().text() : QString("it is not a file")) +
-                ").\n\nNothing was added.";
-        } else {
-            result = mergeFrom(second, secondPath, progress, keepGoing, phase, now);
-        }
-        second.close();
+    // The merge runs on a thread of its own, with connections of its own, from the check
+    // of the second file to the commit: this thread only passes on what it says, every
+    // few milliseconds, so that a window keeps repainting through the long statements of
+    // the backup and the commit as well as through the rows.
+    const QSqlDatabase program = databaseConnection();
+    if (!program.isOpen()) {
+        DatabaseMergeResult result;
+        result.reason = "The merge failed, so nothing was added to your database:\n" +
+                        (program.isValid() ? program.lastError().text()
+                                           : QStringLiteral("the database is not set up"));
+        return result;
     }
-    QSqlDatabase::removeDatabase(connectionName);
+    const QString localPath = program.databaseName();
+    const QString backupPath = DatabaseMerge::backupPath(now);
+    Channel channel;
+    DatabaseMergeResult result;
+    std::unique_ptr<QThread> thread(QThread::create(
+        [&] { result = mergeOnWorker(secondPath, localPath, channel, backupPath); }));
+    const auto passOn = [&] {
+        for (const Channel::Report& report : channel.take()) {
+            if (!report.phase.isEmpty()) {
+                if (phase)
+                    phase(report.phase);
+            } else if (progress) {
+                progress(textOf(report));
+            }
+        }
+    };
+    thread->start();
+    while (!thread->wait(10)) {
+        passOn();
+        if (keepGoing && !channel.stopped && !keepGoing(channel.done, channel.total))
+            channel.stopped = true;
+    }
+    passOn();
     return result;
+}
+
+void DatabaseMerge::setEveryTextForTesting(bool every)
+{
+    everyText = every;
 }

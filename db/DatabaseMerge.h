@@ -31,18 +31,23 @@ struct DatabaseMergeResult : Result
 // differs from a stored CRC only in letter case names that game; a game or cheat whose
 // crc is no CRC is left out. A cheat whose code is larger than NKR takes refuses the file.
 //
-// The second file is read through its own connection "db2", which exists only during
-// merge(); only its real tables are read (a view could compute rows without end).
-// Before anything is added SQLite itself copies the local database to
-// "fusion/database_yyyyMMdd_HHmmss" (a consistent copy even while another program
-// writes to it), and the copy is checked. All additions run in one transaction: a
-// failure partway leaves the local database as it was.
+// The merge runs on a worker thread of its own, which reads the second file through its
+// own connection "db2" and writes through a connection of its own to the local database;
+// both exist only during merge(). Only the second file's real tables are read (a view
+// could compute rows without end). Before anything is added SQLite itself copies the
+// local database to "fusion/database_yyyyMMdd_HHmmss" (a consistent copy even while
+// another program writes to it), and the copy is checked. All additions run in one
+// transaction: a failure partway, or Cancel up to the commit, leaves the local database
+// as it was. The program's own connection must hold no transaction meanwhile.
 class DatabaseMerge
 {
 public:
+    // Every callback is called on the thread that called merge(), which waits for the
+    // merge meanwhile and calls them every few milliseconds.
     using Progress = std::function<void(const QString&)>;
-    // Called before each row of the second file is looked at, with the rows done and the
-    // rows in all; the merge stops, undone, as soon as it returns false.
+    // Called every few milliseconds, with the rows of the second file looked at so far
+    // (0 while the backup is made and checked) and the rows in all; the merge stops,
+    // undone, once it returns false.
     using KeepGoing = std::function<bool(int done, int total)>;
 
     // The longest code text a cheat of the second file may have: far above any real cheat
@@ -52,18 +57,21 @@ public:
 
     static QString backupPath(const QDateTime& when);
 
-    // progress receives "[1/2] - <percent>% - Adding game: <name>" before each game
-    // added and "[2/2] - <percent>% - Adding cheat: <title>" before each cheat added.
+    // progress receives "[1/2] - <percent>% - Adding game: <name>" for a game added and
+    // "[2/2] - <percent>% - Adding cheat: <title>" for a cheat added: every few
+    // milliseconds the row added last, if it is new, and the last row of each phase.
     static DatabaseMergeResult merge(const QString& secondPath, const Progress& progress,
                                      const QDateTime& now = QDateTime::currentDateTime());
     static DatabaseMergeResult merge(const QString& secondPath, const Progress& progress,
                                      const KeepGoing& keepGoing,
                                      const QDateTime& now = QDateTime::currentDateTime());
-    // phase receives what the merge does next: "Backing up your database", "Checking the
-    // backup", "Adding the games", "Adding the cheats". keepGoing is also called every few
-    // milliseconds while the backup is made and checked (with 0 rows done), which run on
-    // a thread of their own so that a window can repaint meanwhile.
+    // phase receives what the merge does next, in order with the rows: "Backing up your
+    // database", "Checking the backup", "Adding the games", "Adding the cheats".
     static DatabaseMergeResult merge(const QString& secondPath, const Progress& progress,
                                      const KeepGoing& keepGoing, const Progress& phase,
                                      const QDateTime& now = QDateTime::currentDateTime());
+
+    // progress receives the text of every row added, in order, so that a test can check
+    // each one; false goes back to the latest row.
+    static void setEveryTextForTesting(bool every);
 };

@@ -30,10 +30,12 @@ template <class T> ResultOf<T> failedOf(const Result& failure)
 }
 } // namespace
 
-RecordWriter::RecordWriter()
-    : m_db(databaseConnection()), m_gameExists(m_db), m_storedCrc(m_db), m_insertGame(m_db),
-      m_cheatExists(m_db), m_insertCheat(m_db), m_cheatsOfGame(m_db), m_setCheatState(m_db),
-      m_copyCheat(m_db), m_deleteCheat(m_db)
+RecordWriter::RecordWriter() : RecordWriter(databaseConnection()) {}
+
+RecordWriter::RecordWriter(const QSqlDatabase& db)
+    : m_db(db), m_gameExists(m_db), m_storedCrc(m_db), m_insertGame(m_db), m_cheatExists(m_db),
+      m_insertCheat(m_db), m_cheatsOfGame(m_db), m_setCheatState(m_db), m_copyCheat(m_db),
+      m_deleteCheat(m_db)
 {
     if (!m_db.isOpen()) {
         m_ready = m_db.isValid() ? failed(m_db.lastError())

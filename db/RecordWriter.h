@@ -25,7 +25,11 @@
 class RecordWriter
 {
 public:
+    // On the program's connection (databaseConnection()).
     RecordWriter();
+    // On another open connection to the library, of the thread that uses the writer: a
+    // long bulk add can run on a worker thread of its own.
+    explicit RecordWriter(const QSqlDatabase& db);
     // Rolls back a transaction that was begun and neither committed nor rolled back.
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;

@@ -35,13 +35,20 @@ bool DatabaseMergeRun::run()
     // the dialog says so from the start and keeps moving through them.
     work.showBusyNow();
     int rowsDone = 0;
+    bool committing = false;
     m_result = DatabaseMerge::merge(
         path, m_status,
-        [&work, &rowsDone](int done, int total) {
+        [&work, &rowsDone, &committing](int done, int total) {
             rowsDone = done;
-            // Asked with no row done while the backup runs: the bar keeps moving then.
-            if (done > 0)
+            // Asked with no row done while the backup runs: the bar keeps moving then, and
+            // again once every row is done while the merge is stored (seconds on a large
+            // library).
+            if (done > 0 && done >= total && !committing) {
+                committing = true;
+                work.showBusyNow();
+            } else if (done > 0 && !committing) {
                 work.setMaximum(total);
+            }
             return work.step(done);
         },
         [&work, &rowsDone](const QString& phase) { work.step(rowsDone, phase); });

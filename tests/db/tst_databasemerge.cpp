@@ -92,8 +92,11 @@ bool makeBy(const QString& path, const QStringList& statements)
 Run merge(const QString& path, const QDateTime& now = when)
 {
     Run run;
+    // Each row's text, not only the latest ones a window shows.
+    DatabaseMerge::setEveryTextForTesting(true);
     run.result = DatabaseMerge::merge(
         path, [&](const QString& text) { run.texts << text; }, now);
+    DatabaseMerge::setEveryTextForTesting(false);
     return run;
 }
 } // namespace
@@ -315,6 +318,41 @@ private slots:
             expected << "[2/2] - " + percent + "% - Adding cheat: C" +
                             QString::number(known + expected.size() - percents.size());
         QCOMPARE(merge(folder.path("/second.db")).texts, expected);
+    }
+
+    // A window is told the row added last every few milliseconds, not each row: what it
+    // gets are rows' own texts in their order, and the last row of each phase always.
+    void tellsTheLatestRows()
+    {
+        TestFolder folder;
+        QList<Game> list;
+        QList<SecondDatabase::Row> rows;
+        QStringList every;
+        const int total = 2000;
+        for (int i = 0; i < total; ++i) {
+            const QString crc = QString("%1").arg(0xB0000000u + i, 8, 16).toUpper();
+            list << Game("G" + QString::number(i), crc);
+            rows << SecondDatabase::Row{crc, "C" + QString::number(i), "code", ""};
+            every << "[1/2] - " + QString::number(100 * (i + 1) / total) + "% - Adding game: G" +
+                         QString::number(i);
+        }
+        for (int i = 0; i < total; ++i)
+            every << "[2/2] - " + QString::number(100 * (i + 1) / total) + "% - Adding cheat: C" +
+                         QString::number(i);
+        QVERIFY(SecondDatabase::make(folder.path("/second.db"), list, rows));
+        QStringList texts;
+        const DatabaseMergeResult result = DatabaseMerge::merge(
+            folder.path("/second.db"), [&](const QString& text) { texts << text; }, when);
+        QCOMPARE(result.outcome, DatabaseMergeResult::Merged);
+        QCOMPARE(result.cheats, total);
+        QVERIFY(texts.contains(every[total - 1]));
+        QCOMPARE(texts.last(), every.last());
+        int at = 0;
+        for (const QString& text : texts) {
+            while (at < every.size() && every[at] != text)
+                ++at;
+            QVERIFY2(at < every.size(), qPrintable(text + " is no row's text, or out of order"));
+        }
     }
 
     void nothingToAdd_data()
@@ -570,8 +608,9 @@ private slots:
         QVERIFY(
             SecondDatabase::make(folder.path("/second.db"), {Game("New", "BBBBBBBB")},
                                  {{"BBBBBBBB", "fine", "1", ""}, {"BBBBBBBB", "boom", "2", ""}}));
+        // In the file: the merge writes through a connection of its own.
         QVERIFY(QSqlQuery(databaseConnection())
-                    .exec("CREATE TEMP TRIGGER boom BEFORE INSERT ON Cheats WHEN "
+                    .exec("CREATE TRIGGER boom BEFORE INSERT ON Cheats WHEN "
                           "NEW.desc='boom' BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
         const Run run = merge(folder.path("/second.db"));
         QSqlQuery(databaseConnection()).exec("DROP TRIGGER boom");
