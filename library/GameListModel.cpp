@@ -10,6 +10,7 @@ struct GameListModel::Reading
 {
     std::unique_ptr<QThread> thread;
     ResultOf<Sorted> read; // written by the thread, read once it has finished
+    int cheatsOn = -1;     // likewise
 };
 
 GameListModel::GameListModel(QObject* parent) : SearchableTableModel<Game>(parent) {}
@@ -64,6 +65,10 @@ void GameListModel::readInBackground()
         ReadConnection connection(file);
         LibraryReader reader(connection.database());
         reading->read = readSorted(reader);
+        // Counting them reads every cheat: on a large library as long a pause as any,
+        // taken here rather than on the window's thread.
+        const ResultOf<int> cheatsOn = reader.enabledCheatCount();
+        reading->cheatsOn = cheatsOn ? cheatsOn.value : -1;
     }));
     // Queued to this thread: the list changes only where the window paints it.
     connect(reading->thread.get(), &QThread::finished, this, [this, number] {
@@ -85,7 +90,7 @@ void GameListModel::listRead()
     const std::unique_ptr<Reading> reading = std::move(m_reading);
     if (reading->read)
         setSorted(std::move(reading->read.value));
-    emit readFinished(reading->read);
+    emit readFinished(reading->read, reading->cheatsOn);
 }
 
 void GameListModel::dropReading()

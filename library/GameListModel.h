@@ -66,8 +66,10 @@ public:
     void setRowNumberSize(const QSize& size) { m_rowNumberSize = size; }
 
 signals:
-    // A read in the background is over: its games are listed when it worked.
-    void readFinished(const Result& read);
+    // A read in the background is over: its games are listed when it worked. cheatsOn:
+    // how many cheats of the library are switched on, counted with the same read (-1 when
+    // that could not be read).
+    void readFinished(const Result& read, int cheatsOn);
 
 private:
     struct Reading;

@@ -119,8 +119,14 @@ GameView::GameView(QWidget* parent, FirstRead firstRead) : QTableView(parent)
     m_countTimer->setSingleShot(true);
     m_countTimer->setInterval(0);
     connect(m_countTimer, &QTimer::timeout, this, &GameView::updateCounts);
-    connect(m_model, &GameListModel::readFinished, this, [this](const Result& read) {
+    connect(m_model, &GameListModel::readFinished, this, [this](const Result& read, int cheatsOn) {
         listRead(read, m_selectedBeforeRead, m_currentBeforeRead);
+        if (read.ok) {
+            m_countsPending = false;
+            m_countTimer->stop();
+            m_cheatsOn = cheatsOn;
+            emit countsChanged(m_model->gameCount(), m_cheatsOn);
+        }
         qCDebug(gameListLog, "listed %d games", m_model->gameCount());
     });
 

@@ -232,7 +232,7 @@ private slots:
         QVERIFY(model.reload().ok);
         QList<Result> finished;
         connect(&model, &GameListModel::readFinished, this,
-                [&finished](const Result& read) { finished << read; });
+                [&finished](const Result& read, int) { finished << read; });
 
         model.readInBackground();
         QVERIFY(model.isReading());
