@@ -20,7 +20,10 @@ QString CrcFileName::refusal()
 
 bool CrcFileName::isValid(const QString& crc)
 {
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{8}$"));
+    // Anchored at the very end: "$" alone also matches before a final line end, and a CRC
+    // read with one would name a file that PCSX2 never loads.
+    static const QRegularExpression hex(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f]{8}")));
     return hex.match(crc).hasMatch();
 }
 

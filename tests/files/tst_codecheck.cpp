@@ -257,7 +257,8 @@ private slots:
     {
         QVERIFY(CrcFileName::isValid("ADF1240C"));
         QVERIFY(CrcFileName::isValid("adf1240c"));
-        for (const char* bad : {"", "ADF1240", "ADF1240C0", "ADF1240G", " ADF1240C", "../ADF12"})
+        for (const char* bad : {"", "ADF1240", "ADF1240C0", "ADF1240G", " ADF1240C", "../ADF12",
+                                "ADF1240C\n", "ADF1240C\r\n"})
             QVERIFY2(!CrcFileName::isValid(bad), bad);
     }
 
