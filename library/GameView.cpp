@@ -32,6 +32,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QSet>
 #include <QStyleOptionHeader>
 #include <QTimer>
@@ -114,12 +115,21 @@ GameView::GameView(QWidget* parent, FirstRead firstRead) : QTableView(parent)
     m_model->setObjectName("gameModel");
     setModel(m_model);
     setItemDelegate(new GameListDelegate(this));
+    // Moves under the "Reading the library..." hint while the games are read in the
+    // background: a large library takes a second or more after a merge.
+    m_readingBar = new QProgressBar(viewport());
+    m_readingBar->setObjectName("readingBar");
+    m_readingBar->setRange(0, 0);
+    m_readingBar->setTextVisible(false);
+    m_readingBar->setFixedSize(160, 10);
+    m_readingBar->hide();
     m_countTimer = new QTimer(this);
     m_countTimer->setObjectName("countTimer");
     m_countTimer->setSingleShot(true);
     m_countTimer->setInterval(0);
     connect(m_countTimer, &QTimer::timeout, this, &GameView::updateCounts);
     connect(m_model, &GameListModel::readFinished, this, [this](const Result& read, int cheatsOn) {
+        m_readingBar->hide();
         listRead(read, m_selectedBeforeRead, m_currentBeforeRead);
         if (read.ok) {
             m_countsPending = false;
@@ -193,6 +203,8 @@ void GameView::refresh()
 {
     QString current;
     const QStringList selected = selectedCrcs(&current);
+    // A read under way in the background goes unused.
+    m_readingBar->hide();
     const Result read = m_model->reload();
     listRead(read, selected, current);
 }
@@ -202,6 +214,22 @@ void GameView::refreshInBackground()
     m_selectedBeforeRead = selectedCrcs(&m_currentBeforeRead);
     m_readFailure.clear();
     m_model->readInBackground();
+    placeReadingBar();
+    m_readingBar->show();
+}
+
+void GameView::placeReadingBar()
+{
+    // Centred, a line below the hint, which is painted in the middle of the list.
+    const QRect area = viewport()->rect();
+    m_readingBar->move(area.center().x() - m_readingBar->width() / 2,
+                       area.center().y() + fontMetrics().height());
+}
+
+void GameView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    placeReadingBar();
 }
 
 void GameView::listRead(const Result& read, const QStringList& selected, const QString& current)

@@ -17,6 +17,7 @@ struct ImportRequest;
 class QAction;
 class QMenu;
 class QNetworkReply;
+class QProgressBar;
 class QTimer;
 class Game_UI;
 
@@ -96,6 +97,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // What follows every read of the list: its failure said, the games selected before
@@ -105,6 +107,7 @@ private:
     // finds a wider text among the rows in sight; without measureCrcs, to the width the
     // last measure found.
     void sizeColumns(bool measureCrcs);
+    void placeReadingBar();
     void fixRowNumberWidth();
     // Counts the games and the switched-on cheats again, soon (see m_countTimer).
     void scheduleCounts();
@@ -169,4 +172,5 @@ private:
     QString m_currentBeforeRead;
     int m_cheatsOn = -1;
     int m_crcWidth = -1; // the CRC column's width, as last measured
+    QProgressBar* m_readingBar = nullptr;
 };

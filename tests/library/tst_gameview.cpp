@@ -789,9 +789,12 @@ private slots:
 
         library.view->refreshInBackground();
         QCOMPARE(library.view->hintText(), QString("Reading the library..."));
+        auto* bar = library.view->findChild<QWidget*>("readingBar");
+        QVERIFY(bar && bar->isVisible());
         QCOMPARE(library.view->model()->rowCount(), 0);
         QTRY_COMPARE(library.view->model()->rowCount(), sample.size() + 1);
         QCOMPARE(library.view->hintText(), QString());
+        QVERIFY(!bar->isVisible());
         Game current;
         QVERIFY(library.view->currentGame(&current));
         QCOMPARE(current.getCrc(), QString("A1B2C3D4"));
