@@ -246,6 +246,15 @@ void importThroughList(GameView* view, const QStringList& paths)
 }
 
 // The menu's database merge, confirmed, with the file chosen in its dialog.
+// Turns the event loop until the game list has listed what it reads on a worker thread.
+void waitForList(const GameView* view)
+{
+    QElapsedTimer reading;
+    reading.start();
+    while (view && view->gameModel()->isReading() && reading.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 void mergeThroughMenu(MenuBar* menu, const QString& second)
 {
     PromptScript prompt;
@@ -253,11 +262,7 @@ void mergeThroughMenu(MenuBar* menu, const QString& second)
     menu->importDatabase();
     // The list reads the merged library on a worker thread: the merge is over for the user
     // once it shows the games.
-    const GameView* view = menu->window()->findChild<GameView*>();
-    QElapsedTimer reading;
-    reading.start();
-    while (view && view->gameModel()->isReading() && reading.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    waitForList(menu->window()->findChild<GameView*>());
 }
 } // namespace
 
@@ -400,10 +405,7 @@ MainWindow* LibraryBench::start(const QString& root)
         PaintWatcher watcher(view->viewport());
         waitFor(watcher.painted);
         // The games are read while the window opens: up to the list painted with them.
-        QElapsedTimer timer;
-        timer.start();
-        while (view->gameModel()->isReading() && timer.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        waitForList(view);
         paintNow(view);
     }
     return window;

@@ -130,13 +130,7 @@ GameView::GameView(QWidget* parent, FirstRead firstRead) : QTableView(parent)
     connect(m_countTimer, &QTimer::timeout, this, &GameView::updateCounts);
     connect(m_model, &GameListModel::readFinished, this, [this](const Result& read, int cheatsOn) {
         m_readingBar->hide();
-        listRead(read, m_selectedBeforeRead, m_currentBeforeRead);
-        if (read.ok) {
-            m_countsPending = false;
-            m_countTimer->stop();
-            m_cheatsOn = cheatsOn;
-            emit countsChanged(m_model->gameCount(), m_cheatsOn);
-        }
+        listRead(read, m_selectedBeforeRead, m_currentBeforeRead, cheatsOn);
         qCDebug(gameListLog, "listed %d games", m_model->gameCount());
     });
 
@@ -232,7 +226,8 @@ void GameView::resizeEvent(QResizeEvent* event)
     placeReadingBar();
 }
 
-void GameView::listRead(const Result& read, const QStringList& selected, const QString& current)
+void GameView::listRead(const Result& read, const QStringList& selected, const QString& current,
+                        int cheatsOn)
 {
     // A failed read keeps the games listed before (an operation that failed to store
     // reports itself); the status bar says the list may be out of date, and an empty
@@ -243,7 +238,15 @@ void GameView::listRead(const Result& read, const QStringList& selected, const Q
     reselect(selected, current, true);
     sizeColumns(true);
     fixRowNumberWidth();
-    scheduleCounts();
+    if (!read.ok || cheatsOn == CheatsOnUnknown) {
+        scheduleCounts();
+        return;
+    }
+    // Counted with the read: nothing to read again.
+    m_countsPending = false;
+    m_countTimer->stop();
+    m_cheatsOn = cheatsOn;
+    emit countsChanged(m_model->gameCount(), m_cheatsOn);
 }
 
 void GameView::scheduleCounts()

@@ -102,7 +102,11 @@ protected:
 private:
     // What follows every read of the list: its failure said, the games selected before
     // selected again, the columns sized, the counts updated.
-    void listRead(const Result& read, const QStringList& selected, const QString& current);
+    // cheatsOn: the switched-on cheats when the read counted them too (-1 when it could
+    // not), else CheatsOnUnknown and they are counted soon.
+    static constexpr int CheatsOnUnknown = -2;
+    void listRead(const Result& read, const QStringList& selected, const QString& current,
+                  int cheatsOn = CheatsOnUnknown);
     // Sizes the columns: the CRC's to the widest a CRC can be, or wider where measureCrcs
     // finds a wider text among the rows in sight; without measureCrcs, to the width the
     // last measure found.

@@ -124,11 +124,13 @@ void MenuBar::importDatabase()
     if (!merge.run())
         return;
     emit writeToStatusBar("_null");
-    if (merge.merged())
-        emit editsForgotten();
     // A merge may have added a whole library: the window goes on painting while the list
-    // reads it, and the list before is let go first.
-    emit refreshInBackgroundAsked();
+    // reads it, and the list before is let go first. One that added nothing (cancelled,
+    // refused, failed: all in one transaction) leaves the list as it is.
+    if (merge.merged()) {
+        emit editsForgotten();
+        emit refreshInBackgroundAsked();
+    }
     merge.tell();
 }
 

@@ -136,30 +136,45 @@ bool SearchIndex::holds(int entry, const QString& pattern) const
     return false;
 }
 
+bool SearchIndex::prepare(const QString& typed, Query* query) const
+{
+    query->pattern = SearchKey::fold(typed);
+    if (query->pattern.isEmpty() || m_starts.isEmpty() ||
+        !candidates(query->pattern, &query->bits, &query->all))
+        return false;
+    // One character: its set is the answer.
+    query->sure = query->pattern.size() == 1 && !query->all;
+    return true;
+}
+
+bool SearchIndex::matches(const Query& query, int entry) const
+{
+    if (!query.all) {
+        const std::size_t word = std::size_t(entry / 64);
+        if (word >= query.bits.size() || !(query.bits[word] & (std::uint64_t(1) << (entry % 64))))
+            return false;
+    }
+    return query.sure || holds(entry, query.pattern);
+}
+
 QVector<int> SearchIndex::find(const QString& typed) const
 {
     QVector<int> found;
-    const QString pattern = SearchKey::fold(typed);
-    if (pattern.isEmpty() || m_starts.isEmpty())
+    Query query;
+    if (!prepare(typed, &query))
         return found;
-    Bits bits;
-    bool all = false;
-    if (!candidates(pattern, &bits, &all))
-        return found;
-    // One character: its set is the answer.
-    const bool sure = pattern.size() == 1 && !all;
-    const int entries = m_starts.size();
-    if (all) {
-        for (int entry = 0; entry < entries; ++entry) {
-            if (holds(entry, pattern))
+    if (query.all) {
+        for (int entry = 0; entry < m_starts.size(); ++entry) {
+            if (holds(entry, query.pattern))
                 found.append(entry);
         }
         return found;
     }
-    for (std::size_t word = 0; word < bits.size(); ++word) {
-        for (std::uint64_t left = bits[word]; left != 0; left &= left - 1) {
+    // Only the entries of the set are looked at.
+    for (std::size_t word = 0; word < query.bits.size(); ++word) {
+        for (std::uint64_t left = query.bits[word]; left != 0; left &= left - 1) {
             const int entry = int(word * 64) + int(qCountTrailingZeroBits(left));
-            if (sure || holds(entry, pattern))
+            if (query.sure || holds(entry, query.pattern))
                 found.append(entry);
         }
     }
@@ -169,23 +184,11 @@ QVector<int> SearchIndex::find(const QString& typed) const
 QVector<int> SearchIndex::findAmong(const QString& typed, const QVector<int>& entries) const
 {
     QVector<int> found;
-    const QString pattern = SearchKey::fold(typed);
-    if (pattern.isEmpty())
+    Query query;
+    if (!prepare(typed, &query))
         return found;
-    Bits bits;
-    bool all = false;
-    if (!candidates(pattern, &bits, &all))
-        return found;
-    const bool sure = pattern.size() == 1 && !all;
     for (const int entry : entries) {
-        if (entry < 0 || entry >= m_starts.size())
-            continue;
-        if (!all) {
-            const std::size_t word = std::size_t(entry / 64);
-            if (word >= bits.size() || !(bits[word] & (std::uint64_t(1) << (entry % 64))))
-                continue;
-        }
-        if (sure || holds(entry, pattern))
+        if (entry >= 0 && entry < m_starts.size() && matches(query, entry))
             found.append(entry);
     }
     return found;

@@ -36,9 +36,22 @@ public:
 private:
     using Bits = std::vector<std::uint64_t>;
 
+    // A search: the typed text folded, the entries that may hold it.
+    struct Query
+    {
+        QString pattern;
+        Bits bits;         // the entries holding every ASCII character of pattern
+        bool all = false;  // pattern has no ASCII character: every entry may hold it
+        bool sure = false; // one character: an entry of bits holds it
+    };
+
     // The entries holding every ASCII character of pattern, as bits; false when no entry
     // can hold it (a character no text holds, or a separator).
     bool candidates(const QString& pattern, Bits* bits, bool* all) const;
+    // Fills query for typed; false when no entry can hold it.
+    bool prepare(const QString& typed, Query* query) const;
+    // Whether entry (a valid one) holds the query's text.
+    bool matches(const Query& query, int entry) const;
     // Whether one of entry's texts holds pattern (folded, at least one character).
     bool holds(int entry, const QString& pattern) const;
     void mark(ushort character);
