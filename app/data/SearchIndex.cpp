@@ -3,6 +3,7 @@
 #include "app/data/SearchKey.h"
 
 #include <QtAlgorithms>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -15,6 +16,22 @@ int words(int entries)
 {
     return (entries + 63) / 64;
 }
+
+const int pairCount = 128 * 128;
+
+// The bytes a gap between two entries of a pair takes, seven bits a byte.
+int gapBytes(int gap)
+{
+    int bytes = 1;
+    for (; gap >= 0x80; gap >>= 7)
+        ++bytes;
+    return bytes;
+}
+
+bool isAscii(ushort character)
+{
+    return character != 0 && character < 128;
+}
 } // namespace
 
 void SearchIndex::clear()
@@ -24,6 +41,8 @@ void SearchIndex::clear()
     m_reserved = 0;
     for (Bits& bits : m_holding)
         Bits().swap(bits);
+    std::vector<int>().swap(m_pairAt);
+    std::vector<Pair>().swap(m_pairs);
 }
 
 void SearchIndex::reserve(int entries)
@@ -36,7 +55,78 @@ void SearchIndex::reserve(int entries)
 
 void SearchIndex::startEntry()
 {
+    if (!m_pairAt.empty()) {
+        std::vector<int>().swap(m_pairAt);
+        std::vector<Pair>().swap(m_pairs);
+    }
     m_starts.append(m_text.size());
+}
+
+template <class Visit> void SearchIndex::forEachPair(Visit visit) const
+{
+    const ushort* text = reinterpret_cast<const ushort*>(m_text.constData());
+    for (int entry = 0; entry < m_starts.size(); ++entry) {
+        const int end = entry + 1 < m_starts.size() ? m_starts.at(entry + 1) : m_text.size();
+        // A separator is no ASCII character here: no pair runs from one text into the next.
+        for (int at = m_starts.at(entry); at + 1 < end; ++at) {
+            if (isAscii(text[at]) && isAscii(text[at + 1]))
+                visit(text[at] * 128 + text[at + 1], entry);
+        }
+    }
+}
+
+void SearchIndex::indexPairs()
+{
+    std::vector<int>().swap(m_pairAt);
+    std::vector<Pair>().swap(m_pairs);
+    const int entries = m_starts.size();
+    if (entries == 0)
+        return;
+    // Two passes over the texts: how many entries hold each pair and the bytes of their
+    // gaps, then the sets made at their final size, so that nothing grows or is held
+    // twice on the way.
+    std::vector<int> count(pairCount, 0);
+    std::vector<int> bytes(pairCount, 0);
+    std::vector<int> last(pairCount, -1);
+    forEachPair([&](int pair, int entry) {
+        const std::size_t at = std::size_t(pair);
+        if (last[at] == entry)
+            return;
+        bytes[at] += gapBytes(entry - last[at]);
+        last[at] = entry;
+        ++count[at];
+    });
+    m_pairAt.assign(pairCount, -1);
+    for (int pair = 0; pair < pairCount; ++pair) {
+        const std::size_t at = std::size_t(pair);
+        if (count[at] == 0)
+            continue;
+        m_pairAt[at] = int(m_pairs.size());
+        m_pairs.emplace_back();
+        if (std::int64_t(count[at]) * 8 >= entries)
+            m_pairs.back().bits.assign(std::size_t(words(entries)), 0);
+        else
+            m_pairs.back().gaps.reserve(std::size_t(bytes[at]));
+    }
+    std::fill(last.begin(), last.end(), -1);
+    forEachPair([&](int pair, int entry) {
+        const std::size_t at = std::size_t(pair);
+        if (last[at] == entry)
+            return;
+        Pair& set = m_pairs[std::size_t(m_pairAt[at])];
+        if (!set.bits.empty()) {
+            set.bits[std::size_t(entry / 64)] |= std::uint64_t(1) << (entry % 64);
+        } else {
+            for (unsigned gap = unsigned(entry - last[at]);; gap >>= 7) {
+                if (gap < 0x80) {
+                    set.gaps.push_back(static_cast<unsigned char>(gap));
+                    break;
+                }
+                set.gaps.push_back(static_cast<unsigned char>(0x80 | (gap & 0x7f)));
+            }
+        }
+        last[at] = entry;
+    });
 }
 
 void SearchIndex::mark(ushort character)
@@ -85,8 +175,22 @@ void SearchIndex::addText(const QString& text)
 bool SearchIndex::candidates(const QString& pattern, Bits* bits, bool* all) const
 {
     *all = true;
-    for (const QChar c : pattern) {
-        const ushort code = c.unicode();
+    // Keeps in bits the entries of set (bits of its own); an entry past the end of a
+    // set's bits is not in it.
+    const auto narrow = [&](const Bits& set) {
+        if (*all) {
+            *bits = set;
+            *all = false;
+            return;
+        }
+        if (bits->size() > set.size())
+            bits->resize(set.size());
+        for (std::size_t word = 0; word < bits->size(); ++word)
+            (*bits)[word] &= set[word];
+    };
+    const ushort* text = reinterpret_cast<const ushort*>(pattern.constData());
+    for (int i = 0; i < pattern.size(); ++i) {
+        const ushort code = text[i];
         if (code == separator.unicode())
             return false;
         if (code >= 128)
@@ -94,16 +198,38 @@ bool SearchIndex::candidates(const QString& pattern, Bits* bits, bool* all) cons
         const Bits& holding = m_holding[code];
         if (holding.empty())
             return false;
-        if (*all) {
-            *bits = holding;
-            *all = false;
+        narrow(holding);
+        if (m_pairAt.empty() || i + 1 == pattern.size() || !isAscii(text[i + 1]))
+            continue;
+        const int at = m_pairAt[std::size_t(code * 128 + text[i + 1])];
+        if (at < 0)
+            return false;
+        const Pair& pair = m_pairs[std::size_t(at)];
+        if (!pair.bits.empty()) {
+            narrow(pair.bits);
             continue;
         }
-        // An entry past the end of a character's bits does not hold it.
-        if (bits->size() > holding.size())
-            bits->resize(holding.size());
-        for (std::size_t word = 0; word < bits->size(); ++word)
-            (*bits)[word] &= holding[word];
+        // Gaps: the entries they lead to that bits holds (bits is not all: the character
+        // before the pair narrowed it).
+        Bits kept(bits->size(), 0);
+        const unsigned char* gap = pair.gaps.data();
+        const unsigned char* const end = gap + pair.gaps.size();
+        int entry = -1;
+        while (gap != end) {
+            unsigned step = 0;
+            for (int shift = 0;; shift += 7) {
+                const unsigned char byte = *gap++;
+                step |= unsigned(byte & 0x7f) << shift;
+                if (!(byte & 0x80))
+                    break;
+            }
+            entry += int(step);
+            const std::size_t word = std::size_t(entry / 64);
+            const std::uint64_t mask = std::uint64_t(1) << (entry % 64);
+            if (word < bits->size() && ((*bits)[word] & mask))
+                kept[word] |= mask;
+        }
+        bits->swap(kept);
     }
     return true;
 }
@@ -142,8 +268,11 @@ bool SearchIndex::prepare(const QString& typed, Query* query) const
     if (query->pattern.isEmpty() || m_starts.isEmpty() ||
         !candidates(query->pattern, &query->bits, &query->all))
         return false;
-    // One character: its set is the answer.
-    query->sure = query->pattern.size() == 1 && !query->all;
+    // One character, or two whose pair is indexed: its set is the answer.
+    query->sure = !query->all &&
+                  (query->pattern.size() == 1 || (query->pattern.size() == 2 && !m_pairAt.empty() &&
+                                                  isAscii(query->pattern.at(0).unicode()) &&
+                                                  isAscii(query->pattern.at(1).unicode())));
     return true;
 }
 
@@ -159,37 +288,49 @@ bool SearchIndex::matches(const Query& query, int entry) const
 
 QVector<int> SearchIndex::find(const QString& typed) const
 {
-    QVector<int> found;
     Query query;
     if (!prepare(typed, &query))
-        return found;
+        return QVector<int>();
+    // The list is made at its largest and cut to what was found: appending one entry at a
+    // time costs more than the search itself on a long list.
+    int most = m_starts.size();
+    if (!query.all) {
+        most = 0;
+        for (const std::uint64_t word : query.bits)
+            most += qPopulationCount(word);
+    }
+    QVector<int> found(most);
+    int* out = found.data();
     if (query.all) {
         for (int entry = 0; entry < m_starts.size(); ++entry) {
             if (holds(entry, query.pattern))
-                found.append(entry);
+                *out++ = entry;
         }
-        return found;
-    }
-    // Only the entries of the set are looked at.
-    for (std::size_t word = 0; word < query.bits.size(); ++word) {
-        for (std::uint64_t left = query.bits[word]; left != 0; left &= left - 1) {
-            const int entry = int(word * 64) + int(qCountTrailingZeroBits(left));
-            if (query.sure || holds(entry, query.pattern))
-                found.append(entry);
+    } else {
+        // Only the entries of the set are looked at.
+        for (std::size_t word = 0; word < query.bits.size(); ++word) {
+            for (std::uint64_t left = query.bits[word]; left != 0; left &= left - 1) {
+                const int entry = int(word * 64) + int(qCountTrailingZeroBits(left));
+                if (query.sure || holds(entry, query.pattern))
+                    *out++ = entry;
+            }
         }
     }
+    found.resize(int(out - found.constData()));
     return found;
 }
 
 QVector<int> SearchIndex::findAmong(const QString& typed, const QVector<int>& entries) const
 {
-    QVector<int> found;
     Query query;
     if (!prepare(typed, &query))
-        return found;
+        return QVector<int>();
+    QVector<int> found(entries.size());
+    int* out = found.data();
     for (const int entry : entries) {
         if (entry >= 0 && entry < m_starts.size() && matches(query, entry))
-            found.append(entry);
+            *out++ = entry;
     }
+    found.resize(int(out - found.constData()));
     return found;
 }

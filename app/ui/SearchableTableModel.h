@@ -11,9 +11,10 @@
 #include <vector>
 
 // A list read whole and kept in memory in one order, narrowed to the rows whose texts
-// hold what the user typed, compared folded (SearchKey). Each keystroke costs one pass
-// over the texts (SearchIndex), and a text that holds the last one searched looks only
-// among the rows that search listed (ListSearch): no keystroke goes to the database.
+// hold what the user typed, compared folded (SearchKey). Each keystroke looks only
+// through the texts holding its characters (SearchIndex), and a text that holds the last
+// one searched only among the rows that search listed (ListSearch): no keystroke goes to
+// the database.
 // Row is what one entry holds; a subclass gives its columns, reads the rows, and orders
 // and indexes them through sorted().
 template <class Row> class SearchableTableModel : public QAbstractTableModel
@@ -81,6 +82,7 @@ protected:
             addTexts(result.index, row);
             result.entries.append(row);
         }
+        result.index.indexPairs();
         return result;
     }
 

@@ -9,13 +9,13 @@ using Entry = QStringList;
 
 // What a search must find, worked out the slow way: every entry one of whose texts,
 // folded, holds the folded pattern.
-QVector<int> expected(const QVector<Entry>& entries, const QString& typed)
+QVector<int> expected(const QVector<Entry>& folded, const QString& typed)
 {
     QVector<int> found;
     const QString pattern = SearchKey::fold(typed);
-    for (int entry = 0; entry < entries.size(); ++entry) {
-        for (const QString& text : entries.at(entry)) {
-            if (SearchKey::fold(text).contains(pattern)) {
+    for (int entry = 0; entry < folded.size(); ++entry) {
+        for (const QString& text : folded.at(entry)) {
+            if (text.contains(pattern)) {
                 found << entry;
                 break;
             }
@@ -24,7 +24,18 @@ QVector<int> expected(const QVector<Entry>& entries, const QString& typed)
     return found;
 }
 
-SearchIndex indexOf(const QVector<Entry>& entries)
+QVector<Entry> folded(QVector<Entry> entries)
+{
+    for (Entry& entry : entries) {
+        for (QString& text : entry)
+            text = SearchKey::fold(text);
+    }
+    return entries;
+}
+
+// The index of entries, with its pairs of characters indexed or not: a search must find
+// the same either way.
+SearchIndex indexOf(const QVector<Entry>& entries, bool pairs = true)
 {
     SearchIndex index;
     index.reserve(entries.size());
@@ -33,6 +44,8 @@ SearchIndex indexOf(const QVector<Entry>& entries)
         for (const QString& text : entry)
             index.addText(text);
     }
+    if (pairs)
+        index.indexPairs();
     return index;
 }
 } // namespace
@@ -44,9 +57,9 @@ class TestSearchIndex : public QObject
 
 private slots:
     // Entries of a few texts made of a small alphabet (letters in both cases, digits,
-    // accents, a sharp s, a space, characters beyond Latin), so that every pattern of one
-    // and two of its characters occurs somewhere and nowhere, over more entries than one
-    // word of bits holds.
+    // accents, a sharp s, a space, characters beyond Latin), so that every pattern of one,
+    // two and three of its characters occurs somewhere and nowhere, over more entries than
+    // one word of bits holds, and pairs of characters held by many entries and by few.
     void findsWhatAPlainSearchFinds()
     {
         const QString alphabet = QStringLiteral("abAB01 \u00e9\u00c9\u00df\u65e5-");
@@ -66,7 +79,7 @@ private slots:
         }
         // A match never runs from one text of an entry into the next.
         entries << Entry{"xy", "zw"};
-        const SearchIndex index = indexOf(entries);
+        const QVector<Entry> foldedEntries = folded(entries);
 
         QStringList patterns = {"yz",
                                 "xyz",
@@ -82,29 +95,56 @@ private slots:
                                 "aaaaaaaaaaaaaaaaaaaaa"};
         for (const QChar first : alphabet) {
             patterns << QString(first);
-            for (const QChar second : alphabet)
+            for (const QChar second : alphabet) {
                 patterns << QString(first) + second;
+                for (const QChar third : alphabet)
+                    patterns << QString(first) + second + third;
+            }
         }
         QVector<int> every(entries.size());
         std::iota(every.begin(), every.end(), 0);
         QVector<int> odd;
         for (int entry = 1; entry < entries.size(); entry += 2)
             odd << entry;
-        for (const QString& pattern : patterns) {
-            if (SearchKey::fold(pattern).isEmpty())
-                continue;
-            const QVector<int> wanted = expected(entries, pattern);
-            QCOMPARE(index.find(pattern), wanted);
-            QCOMPARE(index.findAmong(pattern, every), wanted);
-            QVector<int> wantedOdd;
-            for (int entry : wanted) {
-                if (entry % 2 == 1)
-                    wantedOdd << entry;
+        for (const bool pairs : {true, false}) {
+            const SearchIndex index = indexOf(entries, pairs);
+            for (const QString& pattern : patterns) {
+                if (SearchKey::fold(pattern).isEmpty())
+                    continue;
+                const QVector<int> wanted = expected(foldedEntries, pattern);
+                QCOMPARE(index.find(pattern), wanted);
+                QCOMPARE(index.findAmong(pattern, every), wanted);
+                QVector<int> wantedOdd;
+                for (int entry : wanted) {
+                    if (entry % 2 == 1)
+                        wantedOdd << entry;
+                }
+                QCOMPARE(index.findAmong(pattern, odd), wantedOdd);
             }
-            QCOMPARE(index.findAmong(pattern, odd), wantedOdd);
+            QCOMPARE(index.find("yz"), QVector<int>());
+            QCOMPARE(index.find("zw").size(), 1);
         }
-        QCOMPARE(index.find("yz"), QVector<int>());
-        QCOMPARE(index.find("zw").size(), 1);
+    }
+
+    // Pairs held by entries far apart (gaps of one, two and three bytes), by the first and
+    // the last entry, and an index filled further after its pairs were indexed.
+    void pairsFarApart()
+    {
+        QVector<Entry> entries(40000, Entry{"ab"});
+        for (const int at : {0, 1, 200, 20000, 39999})
+            entries[at] = Entry{"ab", "q7"};
+        const QVector<int> far = {0, 1, 200, 20000, 39999};
+        SearchIndex index = indexOf(entries);
+        QCOMPARE(index.find("Q7"), far);
+        QCOMPARE(index.find("q7b"), QVector<int>());
+        QCOMPARE(index.findAmong("q7", {1, 2, 20000, 39999}), QVector<int>({1, 20000, 39999}));
+        QCOMPARE(index.find("ab").size(), 40000);
+        index.startEntry();
+        index.addText("xq7");
+        QCOMPARE(index.find("q7"), far + QVector<int>{40000});
+        index.indexPairs();
+        QCOMPARE(index.find("xq"), QVector<int>{40000});
+        QCOMPARE(index.find("q7"), far + QVector<int>{40000});
     }
 
     // Typed text holding the texts' separator, an index with nothing in it, entries past
