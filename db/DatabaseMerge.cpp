@@ -63,11 +63,23 @@ public:
         else
             m_reports.append({QString(), stage, percent, name});
     }
-    QVector<Report> take()
+    // A phase of rows begins: its rows are counted from none.
+    void begin(int rows, const QString& label)
+    {
+        QMutexLocker lock(&m_mutex);
+        done = 0;
+        total = rows;
+        m_reports.append({label, 0, 0, QString()});
+    }
+    // The reports so far, with the rows of the phase of the last of them done and in all:
+    // taken together, so that a phase's name and its rows are seen together.
+    QVector<Report> take(int* rowsDone, int* rowsInAll)
     {
         QMutexLocker lock(&m_mutex);
         QVector<Report> reports;
         reports.swap(m_reports);
+        *rowsDone = done;
+        *rowsInAll = total;
         return reports;
     }
 
@@ -258,6 +270,12 @@ struct Merge
     int done = 0;
     bool cancelled = false;
 
+    void begin(int rows, const char* name)
+    {
+        done = 0;
+        channel.begin(rows, name);
+    }
+
     // One more row looked at; false once the user has stopped the merge.
     bool next()
     {
@@ -389,7 +407,6 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, QSqlDatabase local, const QSt
             secondPath + "\n\nis not a valid cheat database (" + error + ").\n\nNothing was added.";
         return result;
     }
-    channel.total = gameRows + cheatRows;
 
     result.backupPath = backupPath;
     // The user may press Cancel meanwhile: the backup is finished (it cannot be stopped
@@ -415,10 +432,10 @@ DatabaseMergeResult mergeFrom(QSqlDatabase second, QSqlDatabase local, const QSt
         return result;
     }
     Merge merge{read, records, channel, result};
-    channel.phase("Adding the games...");
+    merge.begin(gameRows, DatabaseMerge::addingGames);
     error = merge.addGames(gameRows);
     if (error.isEmpty() && !merge.cancelled) {
-        channel.phase("Adding the cheats...");
+        merge.begin(cheatRows, DatabaseMerge::addingCheats);
         error = merge.addCheats(cheatRows);
     }
     // Cancel pressed after the last row still undoes the merge: only the commit is final.
@@ -521,8 +538,10 @@ DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progre
     DatabaseMergeResult result;
     std::unique_ptr<QThread> thread(QThread::create(
         [&] { result = mergeOnWorker(secondPath, localPath, channel, backupPath); }));
+    int done = 0;
+    int total = 0;
     const auto passOn = [&] {
-        for (const Channel::Report& report : channel.take()) {
+        for (const Channel::Report& report : channel.take(&done, &total)) {
             if (!report.phase.isEmpty()) {
                 if (phase)
                     phase(report.phase);
@@ -534,7 +553,7 @@ DatabaseMergeResult DatabaseMerge::merge(const QString& secondPath, const Progre
     thread->start();
     while (!thread->wait(10)) {
         passOn();
-        if (keepGoing && !channel.stopped && !keepGoing(channel.done, channel.total))
+        if (keepGoing && !channel.stopped && !keepGoing(done, total))
             channel.stopped = true;
     }
     passOn();

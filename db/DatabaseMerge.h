@@ -45,10 +45,15 @@ public:
     // Every callback is called on the thread that called merge(), which waits for the
     // merge meanwhile and calls them every few milliseconds.
     using Progress = std::function<void(const QString&)>;
-    // Called every few milliseconds, with the rows of the second file looked at so far
-    // (0 while the backup is made and checked) and the rows in all; the merge stops,
-    // undone, once it returns false.
+    // Called every few milliseconds, with the rows of the phase under way looked at so far
+    // (0 while the backup is made and checked) and the rows of that phase: its games, then
+    // its cheats, as the percentages of the texts count them. The merge stops, undone,
+    // once it returns false.
     using KeepGoing = std::function<bool(int done, int total)>;
+
+    // The names of the phases that add rows, as phase receives them (see merge()).
+    static constexpr const char* addingGames = "Adding the games...";
+    static constexpr const char* addingCheats = "Adding the cheats...";
 
     // The longest code text a cheat of the second file may have: far above any real cheat
     // (the longest run to a few thousand code lines of 17 characters), and small enough

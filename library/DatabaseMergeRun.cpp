@@ -34,16 +34,20 @@ bool DatabaseMergeRun::run()
     // The backup and its check come first, each one long statement on a large library:
     // the dialog says so from the start and keeps moving through them.
     work.showBusyNow();
+    // The bar counts the rows of each phase, the games and then the cheats, as the
+    // percentages in the status bar do: on a large library the games are a small part of
+    // all rows, and a bar over both would hardly move while they are added.
     int rowsDone = 0;
+    bool addingCheats = false;
     bool committing = false;
     m_result = DatabaseMerge::merge(
         path, m_status,
-        [&work, &rowsDone, &committing](int done, int total) {
+        [&work, &rowsDone, &addingCheats, &committing](int done, int total) {
             rowsDone = done;
             // Asked with no row done while the backup runs: the bar keeps moving then, and
-            // again once every row is done while the merge is stored (seconds on a large
+            // again once every cheat is done while the merge is stored (seconds on a large
             // library).
-            if (done > 0 && done >= total && !committing) {
+            if (addingCheats && done >= total && !committing) {
                 committing = true;
                 work.showBusyNow();
             } else if (done > 0 && !committing) {
@@ -51,7 +55,12 @@ bool DatabaseMergeRun::run()
             }
             return work.step(done);
         },
-        [&work, &rowsDone](const QString& phase) { work.step(rowsDone, phase); });
+        [&work, &rowsDone, &addingCheats](const QString& phase) {
+            // A phase's rows are counted from none.
+            rowsDone = 0;
+            addingCheats = phase == QLatin1String(DatabaseMerge::addingCheats);
+            work.step(rowsDone, phase);
+        });
     return true;
 }
 

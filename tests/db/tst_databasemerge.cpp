@@ -321,31 +321,46 @@ private slots:
     }
 
     // A window is told the row added last every few milliseconds, not each row: what it
-    // gets are rows' own texts in their order, and the last row of each phase always.
+    // gets are rows' own texts in their order, and the last row of each phase always. The
+    // rows it is told were looked at count those of the phase under way.
     void tellsTheLatestRows()
     {
         TestFolder folder;
         QList<Game> list;
         QList<SecondDatabase::Row> rows;
         QStringList every;
-        const int total = 2000;
-        for (int i = 0; i < total; ++i) {
+        const int games = 2000;
+        const int cheats = 3000;
+        for (int i = 0; i < games; ++i) {
             const QString crc = QString("%1").arg(0xB0000000u + i, 8, 16).toUpper();
             list << Game("G" + QString::number(i), crc);
-            rows << SecondDatabase::Row{crc, "C" + QString::number(i), "code", ""};
-            every << "[1/2] - " + QString::number(100 * (i + 1) / total) + "% - Adding game: G" +
+            every << "[1/2] - " + QString::number(100 * (i + 1) / games) + "% - Adding game: G" +
                          QString::number(i);
         }
-        for (int i = 0; i < total; ++i)
-            every << "[2/2] - " + QString::number(100 * (i + 1) / total) + "% - Adding cheat: C" +
+        for (int i = 0; i < cheats; ++i) {
+            const QString crc = QString("%1").arg(0xB0000000u + i % games, 8, 16).toUpper();
+            rows << SecondDatabase::Row{crc, "C" + QString::number(i), "code" + QString::number(i),
+                                        ""};
+            every << "[2/2] - " + QString::number(100 * (i + 1) / cheats) + "% - Adding cheat: C" +
                          QString::number(i);
+        }
         QVERIFY(SecondDatabase::make(folder.path("/second.db"), list, rows));
         QStringList texts;
+        QString phase;
         const DatabaseMergeResult result = DatabaseMerge::merge(
-            folder.path("/second.db"), [&](const QString& text) { texts << text; }, when);
+            folder.path("/second.db"), [&](const QString& text) { texts << text; },
+            [&](int done, int total) {
+                const int rowsOfPhase = phase == DatabaseMerge::addingGames    ? games
+                                        : phase == DatabaseMerge::addingCheats ? cheats
+                                                                               : total;
+                if (total != rowsOfPhase || done < 0 || done > total)
+                    texts << QString("%1 of %2 rows in %3").arg(done).arg(total).arg(phase);
+                return true;
+            },
+            [&](const QString& name) { phase = name; }, when);
         QCOMPARE(result.outcome, DatabaseMergeResult::Merged);
-        QCOMPARE(result.cheats, total);
-        QVERIFY(texts.contains(every[total - 1]));
+        QCOMPARE(result.cheats, cheats);
+        QVERIFY(texts.contains(every[games - 1]));
         QCOMPARE(texts.last(), every.last());
         int at = 0;
         for (const QString& text : texts) {
