@@ -173,7 +173,14 @@ public:
     double longestWithoutTurnToMark() const { return longestGap(m_turns, nullptr, m_markAt); }
     double longestWithoutPaintToMark() const { return longestGap(m_paints, nullptr, m_markAt); }
     double progressShownAt() const { return m_shownAt; }
-    QStringList labels() const { return m_labels; }
+    // What the progress dialog said, each with when it first said it.
+    QStringList labels() const
+    {
+        QStringList said;
+        for (int i = 0; i < m_labels.size(); ++i)
+            said << QString("%1 (%2 ms)").arg(m_labels[i]).arg(m_labelTimes[i], 0, 'f', 0);
+        return said;
+    }
 
 private:
     QElapsedTimer m_clock;
