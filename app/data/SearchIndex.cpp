@@ -323,8 +323,16 @@ QVector<int> SearchIndex::find(const QString& typed) const
 QVector<int> SearchIndex::findAmong(const QString& typed, const QVector<int>& entries) const
 {
     Query query;
-    if (!prepare(typed, &query))
+    // Among few entries their texts are looked through at once: the sets of characters
+    // and pairs cover the whole list, and combining them would cost more than the search.
+    if (std::int64_t(entries.size()) * 16 < m_starts.size()) {
+        query.pattern = SearchKey::fold(typed);
+        if (query.pattern.isEmpty() || query.pattern.contains(separator))
+            return QVector<int>();
+        query.all = true;
+    } else if (!prepare(typed, &query)) {
         return QVector<int>();
+    }
     QVector<int> found(entries.size());
     int* out = found.data();
     for (const int entry : entries) {

@@ -36,7 +36,7 @@ public:
     // The same, looking only among entries (ascending), which must hold every entry that
     // holds the typed text: the entries a search found before, when the typed text holds
     // that search's text. The cost follows the entries still listed rather than the
-    // whole list.
+    // whole list: among few, only their texts are looked at.
     QVector<int> findAmong(const QString& typed, const QVector<int>& entries) const;
 
 private:

@@ -106,6 +106,10 @@ private slots:
         QVector<int> odd;
         for (int entry = 1; entry < entries.size(); entry += 2)
             odd << entry;
+        // Few enough that the search looks through their texts alone.
+        QVector<int> few;
+        for (int entry = 3; entry < entries.size(); entry += 37)
+            few << entry;
         for (const bool pairs : {true, false}) {
             const SearchIndex index = indexOf(entries, pairs);
             for (const QString& pattern : patterns) {
@@ -120,6 +124,12 @@ private slots:
                         wantedOdd << entry;
                 }
                 QCOMPARE(index.findAmong(pattern, odd), wantedOdd);
+                QVector<int> wantedFew;
+                for (int entry : wanted) {
+                    if (few.contains(entry))
+                        wantedFew << entry;
+                }
+                QCOMPARE(index.findAmong(pattern, few), wantedFew);
             }
             QCOMPARE(index.find("yz"), QVector<int>());
             QCOMPARE(index.find("zw").size(), 1);
@@ -155,6 +165,10 @@ private slots:
         QCOMPARE(index.find(QString("b") + QChar(0) + "c"), QVector<int>());
         QCOMPARE(index.find(QString(QChar(0))), QVector<int>());
         QCOMPARE(index.findAmong("c", {-1, 1, 7}), QVector<int>{1});
+        const SearchIndex many = indexOf(QVector<Entry>(40, Entry{"ab", "cd"}));
+        QCOMPARE(many.findAmong(QString("b") + QChar(0) + "c", {1}), QVector<int>());
+        QCOMPARE(many.findAmong("bc", {1}), QVector<int>());
+        QCOMPARE(many.findAmong("Cd", {-1, 1, 50}), QVector<int>{1});
         QCOMPARE(SearchIndex().find("a"), QVector<int>());
         QCOMPARE(SearchIndex().findAmong("a", {0}), QVector<int>());
     }
