@@ -625,7 +625,8 @@ void LibraryBench::measureKeystroke()
     }
 
     // The games as stored, read once: folded one by one for the check, and put into a
-    // search index of their own, whose search alone is the reference.
+    // search index of their own, made as the list makes its own, whose search alone (each
+    // text searched whole, not narrowing the one before) is the reference.
     QVector<QPair<QString, QString>> folded;
     SearchIndex index;
     {
@@ -640,6 +641,7 @@ void LibraryBench::measureKeystroke()
             index.addText(name);
             index.addText(crc);
         }
+        index.indexPairs();
     }
     // The number of games whose name or CRC holds the typed text, both folded: what the
     // list must show, counted without the list's code.
