@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 // The reason a line that is neither a raw code nor a statement is wrong.
@@ -25,28 +26,6 @@ QString shapeProblem(const QString& line)
     if (digits.size() == 16 && digits == text)
         return QStringLiteral("space missing");
     return QStringLiteral("wrong length");
-}
-
-// The first word of a line that runs as a raw code, if it does: either a raw code
-// or an "extended" statement.
-std::optional<quint32> rawCode(const QString& line)
-{
-    switch (CodeLines::kind(line)) {
-    case CodeLines::Kind::Raw:
-        return CodeLines::trimmed(line).left(8).toUInt(nullptr, 16);
-    case CodeLines::Kind::Patch: {
-        const QString text = CodeLines::trimmed(line);
-        const PatchStatement statement =
-            PatchStatement::parse(text.mid(text.indexOf(QLatin1Char('=')) + 1));
-        if (statement.isValid() && statement.type() == PatchStatement::Type::Extended)
-            return statement.address();
-        break;
-    }
-    case CodeLines::Kind::Setting:
-    case CodeLines::Kind::Other:
-        break;
-    }
-    return std::nullopt;
 }
 
 // How many lines after a raw code belong to it as data; -1 for a condition that
@@ -100,49 +79,51 @@ QString settingProblem(const QString& line)
     return value.isEmpty() ? QStringLiteral("empty value") : QString();
 }
 
-QString statementProblem(const QString& line)
-{
-    const QString text = CodeLines::trimmed(line);
-    const int equals = text.indexOf(QLatin1Char('='));
-    if (CodeLines::trimmed(text.left(equals)) != QLatin1String("patch"))
-        return QStringLiteral("patch must be lower case");
-    // A value wider than its type is fine to the emulator: it writes the low bits.
-    const PatchStatement statement = PatchStatement::parse(text.mid(equals + 1));
-    return statement.isValid() ? QString() : statement.problem();
-}
-} // namespace
-
-QList<CodeProblem> CodeCheck::check(const QString& code)
+// The problems of lines, each looked at once: its kind, what is wrong with it, and, when
+// it runs as a raw code (a raw code or an "extended" statement), its first word.
+QList<CodeProblem> checkLines(const QStringList& lines)
 {
     QList<CodeProblem> problems;
-    const QStringList lines = CodeLines::split(code);
+    std::vector<std::optional<quint32>> words(std::size_t(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
         QString reason;
-        switch (CodeLines::kind(lines[i])) {
+        switch (CodeLines::kind(line)) {
         case CodeLines::Kind::Raw:
+            words[std::size_t(i)] = CodeLines::trimmed(line).left(8).toUInt(nullptr, 16);
             break;
-        case CodeLines::Kind::Patch:
-            reason = statementProblem(lines[i]);
+        case CodeLines::Kind::Patch: {
+            const QString text = CodeLines::trimmed(line);
+            const int equals = text.indexOf(QLatin1Char('='));
+            // A value wider than its type is fine to the emulator: it writes the low bits.
+            const PatchStatement statement = PatchStatement::parse(text.mid(equals + 1));
+            if (CodeLines::trimmed(text.left(equals)) != QLatin1String("patch"))
+                reason = QStringLiteral("patch must be lower case");
+            else if (!statement.isValid())
+                reason = statement.problem();
+            if (statement.isValid() && statement.type() == PatchStatement::Type::Extended)
+                words[std::size_t(i)] = statement.address();
             break;
+        }
         case CodeLines::Kind::Setting:
-            reason = settingProblem(lines[i]);
+            reason = settingProblem(line);
             break;
         case CodeLines::Kind::Other:
-            reason = shapeProblem(lines[i]);
+            reason = shapeProblem(line);
             break;
         }
         if (!reason.isEmpty())
-            problems << CodeProblem{i + 1, lines[i], reason};
+            problems << CodeProblem{i + 1, line, reason};
     }
 
     // The lines that run as raw codes, in order; data lines are skipped, as they may
     // look like any code.
     for (int i = 0; i < lines.size(); ++i) {
-        const std::optional<quint32> word = rawCode(lines[i]);
+        const std::optional<quint32>& word = words[std::size_t(i)];
         if (!word)
             continue;
         const std::optional<quint32> next =
-            i + 1 < lines.size() ? rawCode(lines[i + 1]) : std::nullopt;
+            i + 1 < lines.size() ? words[std::size_t(i + 1)] : std::nullopt;
         const int data = dataLines(*word, next);
         const int needed = data < 0 ? 1 : data;
         if (i + needed >= lines.size()) {
@@ -156,14 +137,21 @@ QList<CodeProblem> CodeCheck::check(const QString& code)
                      [](const CodeProblem& a, const CodeProblem& b) { return a.line < b.line; });
     return problems;
 }
+} // namespace
+
+QList<CodeProblem> CodeCheck::check(const QString& code)
+{
+    return checkLines(CodeLines::split(code));
+}
 
 QList<CodeProblem> CodeCheck::checkWritten(const QString& code)
 {
     const QStringList lines = CodeLines::split(code);
     QStringList written;
+    written.reserve(lines.size());
     for (const QString& line : lines)
         written << CodeLines::toPnach(line);
-    QList<CodeProblem> problems = check(written.join(QLatin1Char('\n')));
+    QList<CodeProblem> problems = checkLines(written);
     for (CodeProblem& problem : problems)
         problem.text = lines.value(problem.line - 1);
     return problems;
