@@ -68,7 +68,7 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         done = 0;
-        total = rows;
+        m_total = rows;
         m_reports.append({label, 0, 0, QString()});
     }
     // The reports so far, with the rows of the phase of the last of them done and in all:
@@ -79,17 +79,18 @@ public:
         QVector<Report> reports;
         reports.swap(m_reports);
         *rowsDone = done;
-        *rowsInAll = total;
+        *rowsInAll = m_total;
         return reports;
     }
 
+    // Counted by the merge row by row, outside the lock.
     std::atomic<int> done{0};
-    std::atomic<int> total{0};
     std::atomic<bool> stopped{false};
 
 private:
     QMutex m_mutex;
     QVector<Report> m_reports;
+    int m_total = 0; // the rows of the phase under way; set and read under the lock
 };
 
 QString textOf(const Channel::Report& report)
